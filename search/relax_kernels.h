@@ -1,0 +1,27 @@
+// Inner loops of both searches, each with a vector path chosen at run time
+// and the plain loop kept as reference and fallback. Callers see plain
+// functions; the dispatch stays in the .cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace velorn {
+
+// Single-source labels, structure of arrays so the scan vectorises.
+// Pending is the only state the scan looks for.
+enum VertexState : uint8_t { Unreached = 1, Pending = 2, Scanned = 3 };
+
+// For j in [0, n): if w[j] > 0 and w[j] + di < dist[j], then
+// dist[j] := w[j] + di, from[j] := i, state[j] := Pending.
+// w <= 0 means no edge. Sums are 64-bit, so no weight can overflow them.
+void relaxFromVertex(const int32_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+                     int32_t* __restrict from, uint8_t* __restrict state);
+void relaxFromVertexPlain(const int32_t* __restrict w, int n, int64_t di, int32_t i,
+                          int64_t* __restrict dist, int32_t* __restrict from, uint8_t* __restrict state);
+
+// For j in [0, n): row[j] := min(row[j], add + via[j]). Values and sums
+// must fit int32 (the all-pairs search keeps them at most 200000).
+void minPlusRow(int32_t* __restrict row, const int32_t* __restrict via, int32_t add, int n);
+void minPlusRowPlain(int32_t* __restrict row, const int32_t* __restrict via, int32_t add, int n);
+
+}  // namespace velorn

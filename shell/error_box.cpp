@@ -1,0 +1,1 @@
+#include "shell/error_box.h"

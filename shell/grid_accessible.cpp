@@ -1,0 +1,1 @@
+#include "shell/grid_accessible.h"

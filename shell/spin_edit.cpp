@@ -1,0 +1,1 @@
+#include "shell/spin_edit.h"

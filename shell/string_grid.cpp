@@ -1,0 +1,1 @@
+#include "shell/string_grid.h"

@@ -1,0 +1,102 @@
+// Sparse store of text cells addressed (column, row), both from 0.
+//
+// Why not a map of strings: two fully filled 9999-vertex tables hold 2e8
+// texts, almost all small decimals. Each cell is a 32-bit code instead,
+// kept in 64 x 64 tiles allocated on first write and freed when they empty
+// again, so memory follows the written area (4 bytes a cell inside a
+// touched tile) and resizing a table never touches the cells.
+//
+// Code encoding (CellCode):
+//    0          empty text (never written reads the same)
+//    v + 1      canonical decimal text of v, 0 <= v <= 2147483646
+//   -1          "~"
+//   <= -2       any other text, kept exactly in a side pool (index -code - 2)
+// Canonical means exactly FormatInt(v): "05", "+5", " 7" and "$A" are
+// other texts. So a search can read a tile's codes as integers without a
+// text conversion wherever the tile holds no code below 0.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velorn {
+
+using CellCode = int32_t;
+
+class CellStore {
+public:
+    static constexpr CellCode kEmpty = 0;
+    static constexpr CellCode kTilde = -1;
+    static constexpr int kTileSide = 64;
+    // Cells at a column or row from here on live in a plain map: the tables
+    // never grow past 10000, so the tiled part covers everything they show.
+    static constexpr int kTiledLimit = 10240;
+
+    CellStore();
+    ~CellStore();
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+
+    static bool isIntCode(CellCode c) { return c > 0; }
+    static int32_t intOfCode(CellCode c) { return c - 1; }
+    // Code of FormatInt(v); v must lie in 0 .. 2147483646.
+    static constexpr CellCode codeOfInt(int32_t v) { return v + 1; }
+    static bool intHasCode(int32_t v) { return v >= 0 && v < 2147483647; }
+
+    std::string text(int col, int row) const;
+    void setText(int col, int row, std::string_view text);
+    bool isEmpty(int col, int row) const;
+
+    // Code of a cell in the tiled part (col, row < kTiledLimit).
+    CellCode code(int col, int row) const;
+    // Text behind a code below kTilde.
+    std::string_view poolText(CellCode c) const;
+    // Text of any code of this store.
+    std::string textOfCode(CellCode c) const;
+
+    // Copies codes of rows row0 .. row0 + count - 1 of one column; the range
+    // must lie in the tiled part. Pool codes stay valid until the cell is
+    // next written.
+    void readColumn(int col, int row0, int count, CellCode* out) const;
+    // Writes codes that are not pool codes (>= kTilde) to a column range.
+    void writeColumn(int col, int row0, int count, const CellCode* codes);
+    // Empties a rectangle of the tiled part.
+    void clearRect(int col0, int row0, int cols, int rows);
+
+    // True when no cell of the range holds a code below 0 ("~" or a pool
+    // text), so every code there is empty or an integer. Cheap: looks at
+    // per-tile counters only.
+    bool columnIsPlain(int col, int row0, int count) const;
+    // False when no cell of the range holds the text "0". Per-tile counters.
+    bool rangeMayHoldZero(int col0, int row0, int cols, int rows) const;
+
+    size_t tileCount() const { return tileCount_; }
+    size_t poolSize() const { return pool_.size() - freePool_.size(); }
+
+private:
+    struct Tile;
+    Tile* tileAt(int col, int row) const;
+    Tile& tileFor(int col, int row);
+    void store(int col, int row, CellCode c);
+    void releasePool(CellCode c);
+    CellCode poolCode(std::string_view text);
+    void dropIfEmpty(int tileCol, int tileRow);
+
+    static constexpr int kTilesPerSide = kTiledLimit / kTileSide;
+    std::vector<std::unique_ptr<Tile>> tiles_;  // [tileCol * kTilesPerSide + tileRow]
+    size_t tileCount_ = 0;
+    std::vector<std::string> pool_;
+    std::vector<int32_t> freePool_;
+    std::unordered_map<uint64_t, std::string> far_;
+};
+
+// Code of a text that needs no pool: the empty text, "~" or the canonical
+// decimal of 0 .. 2147483646; nullopt for every other text.
+std::optional<CellCode> plainCodeOf(std::string_view text);
+
+}  // namespace velorn

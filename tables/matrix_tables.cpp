@@ -1,0 +1,94 @@
+#include "tables/matrix_tables.h"
+
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "tables/int_text.h"
+
+namespace velorn {
+
+void NumberHeaders(MatrixTables& t)
+{
+    const int32_t end = t.StringGrid1.colCount();
+    for (int32_t k = t.NumberedUpTo; k < end; ++k) {
+        const std::string number = FormatInt(k);
+        t.StringGrid1.setText(k, 0, number);
+        t.StringGrid1.setText(0, k, number);
+        t.StringGrid2.setText(k, 0, number);
+        t.StringGrid2.setText(0, k, number);
+    }
+    t.NumberedUpTo = end;
+}
+
+void ClearTable(MatrixTables& t, TableKind kind)
+{
+    Table* table = kind == InputTable ? &t.StringGrid1 : kind == ResultTable ? &t.StringGrid2 : nullptr;
+    if (!table) return;
+    const int m = t.StringGrid1.colCount() - 1;
+    table->cells().clearRect(1, 1, m, m);
+    table->cellsChanged();
+}
+
+void startUp(MatrixTables& t)
+{
+    t.NumberedUpTo = 1;
+    t.SelectedCol = 1;
+    t.SelectedRow = 1;
+    NumberHeaders(t);
+}
+
+void applyVertexCount(MatrixTables& t, std::string_view countText)
+{
+    const std::optional<int32_t> n = tryParseInt(countText);
+    // Above MaxVertices only a caller other than the count control can ask;
+    // ignoring it keeps count + 1 from overflowing.
+    if (!n || *n < 2 || *n > MaxVertices) return;
+    t.StringGrid1.setColCount(*n + 1);
+    t.StringGrid1.setRowCount(*n + 1);
+    t.StringGrid2.setColCount(*n + 1);
+    t.StringGrid2.setRowCount(*n + 1);
+    NumberHeaders(t);
+}
+
+void selectCell(MatrixTables& t, int32_t col, int32_t row)
+{
+    t.SelectedCol = col;
+    t.SelectedRow = row;
+}
+
+void checkWeight(Table& input, int32_t col, int32_t row)
+{
+    const std::optional<int32_t> v = tryParseInt(input.text(col, row));
+    if (!v || *v < 1 || *v > 9999) input.setText(col, row, {});
+    const std::string text = input.text(col, row);
+    if (text != input.text(row, col)) input.setText(row, col, text);
+    if (col == row) input.setText(col, row, {});
+}
+
+void fillRandom(Table& input, uint64_t seed)
+{
+    const int m = input.colCount() - 1;
+    if (m < 2) return;
+    UnitRandom random(seed);
+    CellStore& cells = input.cells();
+    std::vector<CellCode> column(static_cast<size_t>(m));
+    for (int c = 2; c <= m; ++c) {
+        for (int r = 1; r < c; ++r) {
+            const int x = static_cast<int>(std::floor(random.next() * 15.0)) - 4;
+            column[static_cast<size_t>(r - 1)] = x > 0 ? CellStore::codeOfInt(x) : CellStore::kEmpty;
+        }
+        cells.writeColumn(c, 1, c - 1, column.data());
+        for (int r = 1; r < c; ++r) cells.writeColumn(r, c, 1, &column[static_cast<size_t>(r - 1)]);
+    }
+    input.cellsChanged();
+}
+
+uint64_t clockSeed()
+{
+    return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+}  // namespace velorn
