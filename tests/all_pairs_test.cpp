@@ -1,1 +1,115 @@
 #include <gtest/gtest.h>
+
+#include <random>
+
+#include "graph_fixture.h"
+#include "literal_searches.h"
+#include "search/all_pairs.h"
+
+namespace velorn {
+namespace {
+
+TEST(AllPairs, PathWithIsolatedVertex)
+{
+    MatrixTables t;
+    test::setGraph(t, 4, {{1, 2, 4}, {2, 3, 5}});
+    runAllPairs(t, "4");
+    EXPECT_EQ(test::allPairsRows(t, 4), "0 4 9 ~ / 4 0 5 ~ / 9 5 0 ~ / ~ ~ ~ 0");
+    runAllPairs(t, "4");
+    EXPECT_EQ(test::allPairsRows(t, 4), "0 4 9 ~ / 4 0 5 ~ / 9 5 0 ~ / ~ ~ ~ 0");
+}
+
+TEST(AllPairs, LongPathsShowAsNoPath)
+{
+    MatrixTables t;
+    test::setGraph(t, 12, {});
+    for (int k = 1; k < 12; ++k) {
+        t.StringGrid1.setText(k, k + 1, "9999");
+        t.StringGrid1.setText(k + 1, k, "9999");
+    }
+    runAllPairs(t, "12");
+    EXPECT_EQ(t.StringGrid2.text(1, 11), "99990");
+    EXPECT_EQ(t.StringGrid2.text(1, 12), "~");
+    EXPECT_EQ(t.StringGrid2.text(12, 1), "~");
+    EXPECT_EQ(t.StringGrid2.text(12, 12), "0");
+}
+
+TEST(AllPairs, OddTextsAndUntouchedCells)
+{
+    MatrixTables t;
+    test::setGraph(t, 3, {});
+    t.StringGrid1.setText(1, 2, "05");
+    t.StringGrid1.setText(2, 1, "05");
+    t.StringGrid1.setText(2, 2, "junk");  // the diagonal is replaced, never read
+    t.StringGrid2.setText(4, 4, "kept");
+    t.StringGrid2.setText(1, 4, "kept");
+    runAllPairs(t, "3");
+    EXPECT_EQ(test::allPairsRows(t, 3), "0 5 ~ / 5 0 ~ / ~ ~ 0");
+    EXPECT_EQ(t.StringGrid2.text(4, 4), "kept");
+    EXPECT_EQ(t.StringGrid2.text(1, 4), "kept");
+    EXPECT_EQ(t.StringGrid1.text(1, 2), "05");
+}
+
+TEST(AllPairs, BadCountChangesNothing)
+{
+    MatrixTables t;
+    test::setGraph(t, 3, {{1, 2, 1}});
+    t.StringGrid2.setText(1, 1, "old");
+    EXPECT_THROW(runAllPairs(t, ""), ConversionError);
+    EXPECT_THROW(runAllPairs(t, "-"), ConversionError);
+    runAllPairs(t, "0");
+    EXPECT_EQ(t.StringGrid2.text(1, 1), "old");
+}
+
+// The fast path against the text-by-text reference, including texts that
+// fail (partial writes must match) and negative weights (order matters).
+TEST(AllPairs, MatchesTheCellByCellReference)
+{
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 500; ++round) {
+        const int n = static_cast<int>(rng() % 11) + 1;
+        const bool odd = round % 3 == 0, failing = round % 5 == 0;
+        MatrixTables fast, slow;
+        std::mt19937 copy = rng;
+        test::randomBlock(fast, n, rng, odd, failing);
+        test::randomBlock(slow, n, copy, odd, failing);
+        fast.StringGrid2.setText(2, 3, "prior");
+        slow.StringGrid2.setText(2, 3, "prior");
+        std::string fastError, slowError;
+        try {
+            runAllPairs(fast, FormatInt(n));
+        } catch (const ConversionError& e) {
+            fastError = e.what();
+        }
+        try {
+            literal::allPairs(slow, FormatInt(n));
+        } catch (const ConversionError& e) {
+            slowError = e.what();
+        }
+        ASSERT_EQ(fastError, slowError) << "round " << round;
+        ASSERT_EQ(test::snapshot(fast, 13), test::snapshot(slow, 13)) << "round " << round;
+    }
+}
+
+// Floyd-Warshall kernels against the textbook loop for every small size.
+TEST(AllPairs, KernelMatchesTextbookLoop)
+{
+    std::mt19937 rng(9);
+    for (int n = 1; n <= 40; ++n)
+        for (int round = 0; round < 5; ++round) {
+            std::vector<int32_t> d(static_cast<size_t>(n) * n);
+            std::vector<int64_t> ref(d.size());
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    const int32_t v = i == j ? 0 : rng() % 3 == 0 ? kNoPath : static_cast<int32_t>(rng() % 50) + 1;
+                    d[static_cast<size_t>(i) * n + j] = v;
+                    ref[static_cast<size_t>(i) * n + j] = v;
+                }
+            floydWarshall(d.data(), n);
+            floydWarshallPlain(ref.data(), n);
+            for (size_t k = 0; k < d.size(); ++k) ASSERT_EQ(d[k], ref[k]) << "n " << n;
+        }
+}
+
+}  // namespace
+}  // namespace velorn

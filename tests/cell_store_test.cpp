@@ -1,1 +1,170 @@
 #include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "tables/cell_store.h"
+#include "tables/table.h"
+
+namespace velorn {
+namespace {
+
+TEST(CellStore, KeepsEveryTextExactly)
+{
+    CellStore s;
+    const char* texts[] = {"0", "7", "9999", "100000", "2147483646", "2147483647", "05", "+5", " 7", "$A",
+                           "-3", "~", "~~", "abc", "Жук", "1 ", "00"};
+    int row = 1;
+    for (const char* t : texts) s.setText(3, row++, t);
+    row = 1;
+    for (const char* t : texts) EXPECT_EQ(s.text(3, row++), t);
+    EXPECT_EQ(s.text(3, row), "");
+    EXPECT_EQ(s.text(0, 0), "");
+}
+
+TEST(CellStore, PlainCodesOnlyForCanonicalTexts)
+{
+    EXPECT_EQ(plainCodeOf(""), CellStore::kEmpty);
+    EXPECT_EQ(plainCodeOf("~"), CellStore::kTilde);
+    EXPECT_EQ(plainCodeOf("0"), CellStore::codeOfInt(0));
+    EXPECT_EQ(plainCodeOf("2147483646"), CellStore::codeOfInt(2147483646));
+    for (const char* t : {"2147483647", "05", "+5", "-1", " 1", "1 ", "$1", "00", "99999999999"})
+        EXPECT_EQ(plainCodeOf(t), std::nullopt) << t;
+}
+
+TEST(CellStore, FarCellsAndOverwrites)
+{
+    CellStore s;
+    s.setText(2000000000, 5, "far");
+    s.setText(5, 2000000000, "x");
+    EXPECT_EQ(s.text(2000000000, 5), "far");
+    EXPECT_EQ(s.text(5, 2000000000), "x");
+    EXPECT_TRUE(s.isEmpty(2000000000, 6));
+    s.setText(2000000000, 5, "");
+    EXPECT_TRUE(s.isEmpty(2000000000, 5));
+
+    s.setText(1, 1, "abc");
+    s.setText(1, 1, "12");
+    s.setText(1, 2, "x");
+    s.setText(1, 2, "y");
+    EXPECT_EQ(s.text(1, 1), "12");
+    EXPECT_EQ(s.text(1, 2), "y");
+    EXPECT_EQ(s.poolSize(), 1u);
+}
+
+TEST(CellStore, MemoryFollowsTheWrittenArea)
+{
+    CellStore s;
+    EXPECT_EQ(s.tileCount(), 0u);
+    s.setText(9999, 9999, "1");
+    s.setText(0, 0, "1");
+    EXPECT_EQ(s.tileCount(), 2u);
+    s.setText(9999, 9999, "");
+    EXPECT_EQ(s.tileCount(), 1u);
+    s.setText(3, 3, "x");
+    s.clearRect(0, 0, 10, 10);
+    EXPECT_EQ(s.tileCount(), 0u);
+    EXPECT_EQ(s.poolSize(), 0u);
+}
+
+TEST(CellStore, ColumnBlocksMatchSingleCells)
+{
+    CellStore s;
+    std::vector<CellCode> codes(200);
+    for (int k = 0; k < 200; ++k) codes[k] = k % 3 == 0 ? CellStore::kEmpty : CellStore::codeOfInt(k);
+    codes[5] = CellStore::kTilde;
+    s.setText(7, 60, "pooled");
+    s.writeColumn(7, 30, 200, codes.data());
+    for (int k = 0; k < 200; ++k) EXPECT_EQ(s.code(7, 30 + k), codes[k]) << k;
+    EXPECT_EQ(s.text(7, 35), "~");
+    EXPECT_EQ(s.poolSize(), 0u);
+    EXPECT_FALSE(s.columnIsPlain(7, 30, 200));
+    EXPECT_TRUE(s.columnIsPlain(7, 64, 136));
+
+    std::vector<CellCode> back(250);
+    s.readColumn(7, 0, 250, back.data());
+    for (int k = 0; k < 250; ++k) EXPECT_EQ(back[k], k >= 30 && k < 230 ? codes[k - 30] : 0) << k;
+}
+
+TEST(CellStore, ZeroCountersFollowWrites)
+{
+    CellStore s;
+    EXPECT_FALSE(s.rangeMayHoldZero(1, 1, 100, 100));
+    s.setText(50, 70, "0");
+    EXPECT_TRUE(s.rangeMayHoldZero(1, 1, 100, 100));
+    EXPECT_FALSE(s.rangeMayHoldZero(1, 1, 40, 40));
+    s.setText(50, 70, "00");
+    EXPECT_FALSE(s.rangeMayHoldZero(1, 1, 100, 100));
+}
+
+// Random writes, clears and block writes against a plain map.
+TEST(CellStore, AgreesWithAMapModel)
+{
+    std::mt19937 rng(12345);
+    CellStore s;
+    std::map<std::pair<int, int>, std::string> model;
+    const char* texts[] = {"", "", "0", "1", "9999", "~", "05", "x", "-7", "$A"};
+    for (int step = 0; step < 20000; ++step) {
+        const int c = static_cast<int>(rng() % 150), r = static_cast<int>(rng() % 150);
+        switch (rng() % 10) {
+        case 0: {
+            const int w = static_cast<int>(rng() % 70), h = static_cast<int>(rng() % 70);
+            s.clearRect(c, r, w, h);
+            for (int x = c; x < c + w; ++x)
+                for (int y = r; y < r + h; ++y) model.erase({x, y});
+            break;
+        }
+        case 1: {
+            std::vector<CellCode> codes(static_cast<size_t>(rng() % 90));
+            for (CellCode& code : codes) code = static_cast<CellCode>(rng() % 4) - 1;
+            s.writeColumn(c, r, static_cast<int>(codes.size()), codes.data());
+            for (size_t k = 0; k < codes.size(); ++k) {
+                const std::string t = s.textOfCode(codes[k]);
+                if (t.empty())
+                    model.erase({c, r + static_cast<int>(k)});
+                else
+                    model[{c, r + static_cast<int>(k)}] = t;
+            }
+            break;
+        }
+        default: {
+            const std::string t = texts[rng() % 10];
+            s.setText(c, r, t);
+            if (t.empty())
+                model.erase({c, r});
+            else
+                model[{c, r}] = t;
+        }
+        }
+    }
+    size_t pooled = 0;
+    for (int c = 0; c < 230; ++c)
+        for (int r = 0; r < 230; ++r) {
+            auto it = model.find({c, r});
+            const std::string want = it == model.end() ? "" : it->second;
+            ASSERT_EQ(s.text(c, r), want) << c << "," << r;
+            pooled += !plainCodeOf(want).has_value();
+        }
+    EXPECT_EQ(s.poolSize(), pooled);
+}
+
+TEST(Table, ShrinkHidesAndGrowShowsTheSameCells)
+{
+    Table t(11, 11);
+    std::vector<Table::Change::Kind> seen;
+    t.setListener([&](const Table::Change& c) { seen.push_back(c.kind); });
+    t.setText(9, 2, "42");
+    t.setColCount(4);
+    t.setRowCount(4);
+    t.setColCount(4);  // same count: nothing
+    EXPECT_EQ(t.text(9, 2), "42");
+    t.setColCount(11);
+    t.setRowCount(11);
+    EXPECT_EQ(t.text(9, 2), "42");
+    EXPECT_EQ(seen, (std::vector<Table::Change::Kind>{Table::Change::Cell, Table::Change::ColCount,
+                                                      Table::Change::RowCount, Table::Change::ColCount,
+                                                      Table::Change::RowCount}));
+}
+
+}  // namespace
+}  // namespace velorn
