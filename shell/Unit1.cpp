@@ -1,1 +1,219 @@
 #include "shell/Unit1.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "search/all_pairs.h"
+#include "search/single_source.h"
+#include "shell/Unit2.h"
+#include "shell/error_box.h"
+#include "shell/spin_edit.h"
+#include "shell/string_grid.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window was drawn with Windows fonts; Liberation has the same metrics
+// ("Arial", "MS Sans Serif" -> Sans; "Times New Roman" -> Serif).
+QFont sansFont(int pixels, bool bold = false, bool italic = false)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QFrame* makePanel(QWidget* parent, const QRect& geometry)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFont(sansFont(13, true));
+    button->setGeometry(geometry);
+    // Enter on a focused button clicks it as the key goes down.
+    button->setAutoDefault(true);
+    return button;
+}
+
+velorn::StringGrid* makeGrid(QWidget* parent, velorn::Table& table, const QString& name, const QString& accessible,
+                             bool editing, int left)
+{
+    auto* grid = new velorn::StringGrid(table, parent);
+    grid->setObjectName(name);
+    grid->setAccessibleName(accessible);
+    grid->setEditing(editing);
+    grid->setDefaultColWidth(32);
+    grid->setDefaultRowHeight(24);
+    grid->setGeometry(left, 40, 281, 265);
+    return grid;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Velorn v1.0"));
+    setFont(sansFont(11));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+    resize(ClientWidth, ClientHeight);
+    setMaximumWidth(ClientWidth);
+
+    StringGrid1 = makeGrid(this, tables.StringGrid1, QStringLiteral("StringGrid1"), QStringLiteral("Weights"), true, 0);
+
+    QFrame* countPanel = makePanel(this, QRect(0, 0, 185, 33));
+    StaticText1 = new QLabel(QStringLiteral("Amount of units"), countPanel);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setFont(sansFont(13, true, true));
+    StaticText1->setGeometry(74, 8, 104, 20);
+    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SpinEdit1 = new velorn::SpinEdit(countPanel);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setAccessibleName(QStringLiteral("Amount of units"));
+    SpinEdit1->setGeometry(8, 5, 65, 22);
+    SpinEdit1->setText(QStringLiteral("5"));
+
+    Panel2 = makePanel(this, QRect(192, 0, 169, 33));
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Deikstra = makeButton(Panel2, QStringLiteral("Deikstra"), QStringLiteral("Deikstra"), QRect(6, 5, 75, 22));
+    Floid = makeButton(Panel2, QStringLiteral("Floid"), QStringLiteral("Floid"), QRect(86, 5, 75, 22));
+
+    StringGrid2 = makeGrid(this, tables.StringGrid2, QStringLiteral("StringGrid2"), QStringLiteral("Results"), false, 288);
+
+    Panel1 = makePanel(this, QRect(368, 0, 201, 33));
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    RandomSet = makeButton(Panel1, QStringLiteral("RandomSet"), QStringLiteral("Random"), QRect(6, 5, 59, 22));
+    Clear = makeButton(Panel1, QStringLiteral("Clear"), QStringLiteral("Clear"), QRect(70, 5, 59, 22));
+    Help = makeButton(Panel1, QStringLiteral("Help"), QStringLiteral("Help"), QRect(134, 5, 59, 22));
+
+    QWidget* order[] = {StringGrid1, SpinEdit1, Deikstra, Floid, StringGrid2, RandomSet, Clear, Help};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    StringGrid1->setFocus();
+
+    // Bound only now: setting the initial count above raised no change.
+    SpinEdit1->OnChange = velorn::guarded([this](velorn::SpinEdit* sender) { SpinEdit1Change(sender); });
+    for (velorn::StringGrid* grid : {StringGrid1, StringGrid2}) {
+        grid->OnSelectCell = velorn::guarded([this](velorn::StringGrid* sender, int col, int row, bool& canSelect) {
+            StringGrid1SelectCell(sender, col, row, canSelect);
+        });
+        grid->OnSetEditText = velorn::guarded(
+            [this](velorn::StringGrid* sender, int col, int row, const std::string& value) {
+                StringGrid1SetEditText(sender, col, row, value);
+            });
+    }
+    bindClick(RandomSet, &TForm1::RandomSetClick);
+    bindClick(Clear, &TForm1::ClearClick);
+    bindClick(Deikstra, &TForm1::DeikstraClick);
+    bindClick(Floid, &TForm1::FloidClick);
+    bindClick(Help, &TForm1::HelpClick);
+
+    velorn::runGuarded([this] { FormCreate(this); });
+}
+
+void TForm1::bindClick(QPushButton* button, void (TForm1::*handler)(QObject*))
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, button, handler] { velorn::runGuarded([&] { (this->*handler)(button); }); });
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    velorn::startUp(tables);
+}
+
+void TForm1::SpinEdit1Change(QObject*)
+{
+    velorn::applyVertexCount(tables, SpinEdit1->text().toStdString());
+}
+
+void TForm1::StringGrid1SelectCell(velorn::StringGrid*, int ACol, int ARow, bool&)
+{
+    velorn::selectCell(tables, ACol, ARow);
+}
+
+void TForm1::StringGrid1SetEditText(velorn::StringGrid* Sender, int ACol, int ARow, const std::string&)
+{
+    // The cell being edited is the one to check, whichever cell (in either
+    // table) was selected last.
+    if (Sender == StringGrid1) velorn::checkWeight(tables.StringGrid1, ACol, ARow);
+}
+
+void TForm1::RandomSetClick(QObject*)
+{
+    velorn::fillRandom(tables.StringGrid1, velorn::clockSeed());
+}
+
+void TForm1::ClearClick(QObject*)
+{
+    velorn::ClearTable(tables, velorn::InputTable);
+}
+
+void TForm1::DeikstraClick(QObject*)
+{
+    runSearch(SearchKind::SingleSource);
+}
+
+void TForm1::FloidClick(QObject*)
+{
+    runSearch(SearchKind::AllPairs);
+}
+
+void TForm1::HelpClick(QObject*)
+{
+    if (!Form2) Form2 = new TForm2;
+    Form2->exec();
+}
+
+void TForm1::runSearch(SearchKind kind)
+{
+    const std::string count = SpinEdit1->text().toStdString();
+    switch (kind) {
+    case SearchKind::SingleSource:
+        velorn::runSingleSource(tables, count);
+        break;
+    case SearchKind::AllPairs:
+        velorn::runAllPairs(tables, count);
+        break;
+    }
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible && !placed_) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // Centre the whole window, frame included where it is known.
+            const QSize outer = frameGeometry().size().expandedTo(size());
+            const QRect area = screen->geometry();
+            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
+        }
+        placed_ = true;
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm1::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // Anchored left, top and bottom: only the height follows the window.
+    for (velorn::StringGrid* grid : {StringGrid1, StringGrid2})
+        grid->setGeometry(grid->x(), grid->y(), grid->width(), std::max(0, height() - grid->y()));
+}

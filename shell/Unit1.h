@@ -1,1 +1,72 @@
+// The main window: the input and result tables, the vertex-count control
+// and the five buttons. Its handlers are thin: each hands the event to the
+// table rules or a search over `tables`, which lives beside the controls
+// and outlives the grids that show it.
 #pragma once
+
+#include <QWidget>
+
+#include <string>
+
+#include "tables/matrix_tables.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace velorn {
+class SpinEdit;
+class StringGrid;
+}  // namespace velorn
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 569;
+    static constexpr int ClientHeight = 305;
+
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Declared first: the grids below read and write it.
+    velorn::MatrixTables tables;
+
+    velorn::StringGrid* StringGrid1 = nullptr;
+    velorn::SpinEdit* SpinEdit1;
+    QLabel* StaticText1;
+    QFrame* Panel2;
+    QPushButton* Deikstra;
+    QPushButton* Floid;
+    velorn::StringGrid* StringGrid2 = nullptr;
+    QFrame* Panel1;
+    QPushButton* RandomSet;
+    QPushButton* Clear;
+    QPushButton* Help;
+
+    void FormCreate(QObject* Sender);
+    void SpinEdit1Change(QObject* Sender);
+    void StringGrid1SelectCell(velorn::StringGrid* Sender, int ACol, int ARow, bool& CanSelect);
+    void StringGrid1SetEditText(velorn::StringGrid* Sender, int ACol, int ARow, const std::string& Value);
+    void RandomSetClick(QObject* Sender);
+    void ClearClick(QObject* Sender);
+    void DeikstraClick(QObject* Sender);
+    void FloidClick(QObject* Sender);
+    void HelpClick(QObject* Sender);
+
+    void setVisible(bool visible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    enum class SearchKind { SingleSource, AllPairs };
+
+    // Both searches go through here: the one place that reads the count
+    // text and starts a search.
+    void runSearch(SearchKind kind);
+    void bindClick(QPushButton* button, void (TForm1::*handler)(QObject*));
+
+    bool placed_ = false;  // centred once, on the first showing
+};
+
+// The program's main window.
+extern TForm1* Form1;

@@ -1,1 +1,41 @@
+// The help window: a borderless modal page of text about the two searches,
+// closed from the keyboard only (Escape or Enter), since it has no title
+// bar. It is created once and only hidden between showings, so the reader
+// finds the text where they left it.
 #pragma once
+
+#include <QDialog>
+
+#include <set>
+
+class QPlainTextEdit;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 537;
+    static constexpr int ClientHeight = 305;
+
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // Key released in the memo: Escape or Enter closes the window, provided
+    // that same key also went down while the window was shown.
+    void Memo1KeyUp(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+
+    QPlainTextEdit* Memo1;
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    static bool closesWindow(int key);
+
+    bool placed_ = false;       // centred once, later showings keep the place
+    std::set<int> keysDown_;    // closing keys pressed during this showing
+};
+
+// The help window of the program, created hidden at start-up.
+extern TForm2* Form2;
