@@ -1,9 +1,36 @@
 #include "shell/string_grid.h"
 
-#include <QEvent>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cassert>
+
+#include "shell/grid_accessible.h"
 
 namespace velorn {
+
+namespace {
+
+// Half-width of the strip around a header border that starts a resize drag.
+constexpr int kSizingSlack = 3;
+// Text inset from the cell's left edge.
+constexpr int kTextInset = 2;
+// One notch of a standard mouse wheel.
+constexpr int kWheelNotch = 120;
+
+}  // namespace
+
+// ---------------------------------------------------------------- Axis
 
 int StringGrid::Axis::size(int line) const
 {
@@ -13,7 +40,7 @@ int StringGrid::Axis::size(int line) const
 
 long long StringGrid::Axis::offset(int line) const
 {
-    long long pos = static_cast<long long>(line) * defaultSize;
+    long long pos = static_cast<long long>(line) * (defaultSize + 1);
     for (auto it = overrides.begin(); it != overrides.end() && it->first < line; ++it)
         pos += it->second - defaultSize;
     return pos;
@@ -21,26 +48,84 @@ long long StringGrid::Axis::offset(int line) const
 
 int StringGrid::Axis::lineAt(long long pos, int count) const
 {
-    int lo = 0, hi = count;
+    if (count <= 0) return 0;
+    int lo = 0, hi = count - 1;
     while (lo < hi) {
-        int mid = lo + (hi - lo) / 2;
-        if (offset(mid + 1) <= pos) lo = mid + 1; else hi = mid;
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (offset(mid) <= pos) lo = mid; else hi = mid - 1;
     }
     return lo;
 }
 
+int StringGrid::Axis::firstFitting(int last, int avail, int lowest) const
+{
+    int first = last;
+    long long used = step(last);
+    while (first > lowest && used + step(first - 1) <= avail) {
+        --first;
+        used += step(first);
+    }
+    return first;
+}
+
+int StringGrid::Axis::lastFullyVisible(int first, int avail, int count) const
+{
+    int last = first;
+    long long used = step(first);
+    while (last + 1 < count && used + step(last + 1) <= avail) {
+        ++last;
+        used += step(last);
+    }
+    return last;
+}
+
+// ---------------------------------------------------------------- set-up
+
 StringGrid::StringGrid(Table& table, QWidget* parent) : QAbstractScrollArea(parent), table_(table)
 {
+    installGridAccessibility();
     rows_.defaultSize = 24;
     setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);  // sizing cursor over header borders
     table_.setListener([this](const Table::Change& c) { onTableChange(c); });
+    updateScrollBars();
 }
-StringGrid::~StringGrid() { table_.setListener(nullptr); }
+
+StringGrid::~StringGrid()
+{
+    table_.setListener(nullptr);
+}
+
 Table& StringGrid::table() const { return table_; }
-void StringGrid::setEditing(bool on) { editing_ = on; }
+
+void StringGrid::setEditing(bool on)
+{
+    if (!on) closeEditor();
+    editing_ = on;
+}
+
 bool StringGrid::editing() const { return editing_; }
-void StringGrid::setDefaultColWidth(int px) { cols_.defaultSize = px; viewport()->update(); }
-void StringGrid::setDefaultRowHeight(int px) { rows_.defaultSize = px; viewport()->update(); }
+
+void StringGrid::setDefaultColWidth(int px)
+{
+    assert(px >= 0);
+    cols_.defaultSize = px;
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::setDefaultRowHeight(int px)
+{
+    assert(px >= 0);
+    rows_.defaultSize = px;
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
 int StringGrid::ColCount() const { return table_.colCount(); }
 int StringGrid::RowCount() const { return table_.rowCount(); }
 void StringGrid::setColCount(int n) { table_.setColCount(n); }
@@ -49,29 +134,649 @@ int StringGrid::Col() const { return col_; }
 int StringGrid::Row() const { return row_; }
 bool StringGrid::editorOpen() const { return editorOpen_; }
 QLineEdit* StringGrid::inplaceEditor() const { return editor_; }
-QRect StringGrid::cellRect(int, int) const { return {}; }
+
 int StringGrid::colWidth(int col) const { return cols_.size(col); }
 int StringGrid::rowHeight(int row) const { return rows_.size(row); }
-void StringGrid::setColWidth(int col, int px) { cols_.overrides[col] = px; }
-void StringGrid::setRowHeight(int row, int px) { rows_.overrides[row] = px; }
-int StringGrid::leftCol() const { return 1; }
-int StringGrid::topRow() const { return 1; }
-QRect StringGrid::selection() const { return QRect(col_, row_, 1, 1); }
-QPoint StringGrid::cellAt(const QPoint&) const { return {-1, -1}; }
-void StringGrid::setCurrentCell(int col, int row) { col_ = col; row_ = row; }
-bool StringGrid::event(QEvent* e) { return QAbstractScrollArea::event(e); }
-bool StringGrid::focusNextPrevChild(bool) { return false; }
-void StringGrid::paintEvent(QPaintEvent*) {}
-void StringGrid::resizeEvent(QResizeEvent* e) { QAbstractScrollArea::resizeEvent(e); }
-void StringGrid::scrollContentsBy(int, int) { viewport()->update(); }
-void StringGrid::keyPressEvent(QKeyEvent* e) { QAbstractScrollArea::keyPressEvent(e); }
-void StringGrid::mousePressEvent(QMouseEvent*) {}
-void StringGrid::mouseMoveEvent(QMouseEvent*) {}
-void StringGrid::mouseReleaseEvent(QMouseEvent*) {}
-void StringGrid::wheelEvent(QWheelEvent*) {}
-void StringGrid::focusOutEvent(QFocusEvent* e) { QAbstractScrollArea::focusOutEvent(e); }
-void StringGrid::focusInEvent(QFocusEvent* e) { QAbstractScrollArea::focusInEvent(e); }
-bool StringGrid::eventFilter(QObject* w, QEvent* e) { return QAbstractScrollArea::eventFilter(w, e); }
-void StringGrid::onTableChange(const Table::Change&) { viewport()->update(); }
+
+void StringGrid::setColWidth(int col, int px)
+{
+    assert(col >= 0 && px >= 0);
+    cols_.overrides[col] = px;
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::setRowHeight(int row, int px)
+{
+    assert(row >= 0 && px >= 0);
+    rows_.overrides[row] = px;
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+int StringGrid::leftCol() const { return 1 + horizontalScrollBar()->value(); }
+int StringGrid::topRow() const { return 1 + verticalScrollBar()->value(); }
+
+QRect StringGrid::selection() const
+{
+    return QRect(QPoint(std::min(col_, anchor_.x()), std::min(row_, anchor_.y())),
+                 QPoint(std::max(col_, anchor_.x()), std::max(row_, anchor_.y())));
+}
+
+void StringGrid::setCurrentCell(int col, int row)
+{
+    assert(col >= 1 && row >= 1);
+    moveCurrent(col, row, false);
+}
+
+// ---------------------------------------------------------------- geometry
+
+int StringGrid::dataWidth() const { return std::max(0, viewport()->width() - fixedWidth()); }
+int StringGrid::dataHeight() const { return std::max(0, viewport()->height() - fixedHeight()); }
+
+QRect StringGrid::rawCellRect(int col, int row) const
+{
+    const long long x = col == 0 ? 0 : fixedWidth() + cols_.offset(col) - cols_.offset(leftCol());
+    const long long y = row == 0 ? 0 : fixedHeight() + rows_.offset(row) - rows_.offset(topRow());
+    // Far-off cells only need to land somewhere outside the viewport.
+    constexpr long long kFar = 1 << 24;
+    return QRect(int(std::clamp(x, -kFar, kFar)), int(std::clamp(y, -kFar, kFar)), cols_.size(col),
+                 rows_.size(row));
+}
+
+QRect StringGrid::cellRect(int col, int row) const
+{
+    if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
+    if ((col > 0 && col < leftCol()) || (row > 0 && row < topRow())) return {};
+    const QRect r = rawCellRect(col, row);
+    if (!r.intersects(viewport()->rect())) return {};
+    return r;
+}
+
+QPoint StringGrid::cellAt(const QPoint& pos) const
+{
+    if (pos.x() < 0 || pos.y() < 0) return {-1, -1};
+    int col, row;
+    if (pos.x() < fixedWidth()) {
+        col = 0;
+    } else {
+        col = cols_.lineAt(cols_.offset(leftCol()) + pos.x() - fixedWidth(), ColCount());
+        if (col < leftCol()) return {-1, -1};
+    }
+    if (pos.y() < fixedHeight()) {
+        row = 0;
+    } else {
+        row = rows_.lineAt(rows_.offset(topRow()) + pos.y() - fixedHeight(), RowCount());
+        if (row < topRow()) return {-1, -1};
+    }
+    // Past the last line (or on its grid line beyond the cell).
+    const QRect r = rawCellRect(col, row).adjusted(0, 0, 1, 1);
+    if (col >= ColCount() || row >= RowCount() || !r.contains(pos)) return {-1, -1};
+    return {col, row};
+}
+
+void StringGrid::updateScrollBars()
+{
+    const int lastCol = ColCount() - 1;
+    const int lastRow = RowCount() - 1;
+    const int hMax = lastCol >= 1 ? cols_.firstFitting(lastCol, dataWidth(), 1) - 1 : 0;
+    const int vMax = lastRow >= 1 ? rows_.firstFitting(lastRow, dataHeight(), 1) - 1 : 0;
+    // A column that does not fit even alone still needs to be reachable.
+    horizontalScrollBar()->setRange(0, std::max(0, hMax));
+    verticalScrollBar()->setRange(0, std::max(0, vMax));
+    const int pageCols = lastCol >= 1
+        ? cols_.lastFullyVisible(leftCol(), dataWidth(), ColCount()) - leftCol() + 1 : 1;
+    const int pageRows = lastRow >= 1
+        ? rows_.lastFullyVisible(topRow(), dataHeight(), RowCount()) - topRow() + 1 : 1;
+    horizontalScrollBar()->setPageStep(std::max(1, pageCols));
+    verticalScrollBar()->setPageStep(std::max(1, pageRows));
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void StringGrid::scrollToCurrent()
+{
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    if (col_ < leftCol())
+        h->setValue(col_ - 1);
+    else if (col_ > cols_.lastFullyVisible(leftCol(), dataWidth(), ColCount()))
+        h->setValue(cols_.firstFitting(col_, dataWidth(), 1) - 1);
+    if (row_ < topRow())
+        v->setValue(row_ - 1);
+    else if (row_ > rows_.lastFullyVisible(topRow(), dataHeight(), RowCount()))
+        v->setValue(rows_.firstFitting(row_, dataHeight(), 1) - 1);
+}
+
+void StringGrid::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+    placeEditor();
+}
+
+void StringGrid::scrollContentsBy(int, int)
+{
+    updateScrollBars();  // page steps follow the first visible line
+    placeEditor();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- painting
+
+void StringGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    const QPalette& pal = palette();
+    p.fillRect(viewport()->rect(), pal.base());
+
+    const int cols = ColCount();
+    const int rows = RowCount();
+    if (cols <= 0 || rows <= 0) return;
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const QRect sel = selection();
+    const bool focused = hasFocus() || (editorOpen_ && editor_ && editor_->hasFocus());
+
+    // Visible lines: the header, then the scrolled lines up to the edge.
+    std::vector<int> visCols{0};
+    for (int c = leftCol(), x = fixedWidth(); c < cols && x < width; x += cols_.step(c), ++c)
+        visCols.push_back(c);
+    std::vector<int> visRows{0};
+    for (int r = topRow(), y = fixedHeight(); r < rows && y < height; y += rows_.step(r), ++r)
+        visRows.push_back(r);
+
+    const QColor fixedLine = pal.color(QPalette::Dark);
+    const QColor dataLine = pal.color(QPalette::Mid);
+    for (int r : visRows) {
+        for (int c : visCols) {
+            const QRect cell = rawCellRect(c, r);
+            const bool fixed = c == 0 || r == 0;
+            const bool selected = !fixed && sel.contains(c, r);
+            QPalette::ColorRole bg = fixed ? QPalette::Button : selected ? QPalette::Highlight : QPalette::Base;
+            QPalette::ColorRole fg = fixed ? QPalette::ButtonText
+                                           : selected ? QPalette::HighlightedText : QPalette::Text;
+            p.fillRect(cell, pal.brush(bg));
+            const std::string text = table_.text(c, r);
+            if (!text.empty()) {
+                p.save();
+                p.setClipRect(cell);
+                p.setPen(pal.color(fg));
+                p.drawText(cell.adjusted(kTextInset, 0, 0, 0),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           QString::fromStdString(text));
+                p.restore();
+            }
+            // Grid lines: right and bottom edge of every cell.
+            p.setPen(fixed ? fixedLine : dataLine);
+            p.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+            p.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
+            if (focused && !fixed && c == col_ && r == row_) {
+                QStyleOptionFocusRect opt;
+                opt.initFrom(this);
+                opt.rect = cell;
+                opt.backgroundColor = pal.color(bg);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- table changes
+
+void StringGrid::onTableChange(const Table::Change& change)
+{
+    // The table may be written from a worker; widgets are touched only on
+    // their own thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, change] { applyChange(change); }, Qt::QueuedConnection);
+        return;
+    }
+    applyChange(change);
+}
+
+void StringGrid::applyChange(const Table::Change& change)
+{
+    switch (change.kind) {
+    case Table::Change::Cell:
+        if (editorOpen_ && !writingCell_ && change.col == editCol_ && change.row == editRow_)
+            loadEditor();
+        if (const QRect r = cellRect(change.col, change.row); !r.isNull())
+            viewport()->update(r);
+        break;
+    case Table::Change::Cells:
+        if (editorOpen_ && editor_->text().toStdString() != table_.text(editCol_, editRow_))
+            loadEditor();
+        viewport()->update();
+        break;
+    case Table::Change::ColCount:
+    case Table::Change::RowCount:
+        countChanged();
+        break;
+    }
+}
+
+void StringGrid::countChanged()
+{
+    updateScrollBars();
+    const int lastCol = std::max(1, ColCount() - 1);
+    const int lastRow = std::max(1, RowCount() - 1);
+    anchor_ = QPoint(std::min(anchor_.x(), lastCol), std::min(anchor_.y(), lastRow));
+    if (col_ > lastCol || row_ > lastRow) {
+        // The cell has to move whatever the handler answers.
+        const int col = std::min(col_, lastCol);
+        const int row = std::min(row_, lastRow);
+        bool canSelect = true;
+        if (OnSelectCell) OnSelectCell(this, col, row, canSelect);
+        moveCurrent(col, row, false);
+    }
+    placeEditor();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- moving
+
+void StringGrid::moveCurrent(int col, int row, bool keepAnchor)
+{
+    col_ = col;
+    row_ = row;
+    if (!keepAnchor) anchor_ = QPoint(col, row);
+    scrollToCurrent();
+    closeEditor();
+    viewport()->update();
+}
+
+void StringGrid::keyboardMove(int col, int row, bool keepAnchor)
+{
+    if (col == col_ && row == row_) return;
+    bool canSelect = true;
+    if (OnSelectCell) OnSelectCell(this, col, row, canSelect);
+    if (!canSelect) return;
+    moveCurrent(col, row, keepAnchor);
+}
+
+void StringGrid::navigate(QKeyEvent* e)
+{
+    const int lastCol = ColCount() - 1;
+    const int lastRow = RowCount() - 1;
+    if (lastCol < 1 || lastRow < 1) return;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const int pageCols = horizontalScrollBar()->pageStep();
+    const int pageRows = verticalScrollBar()->pageStep();
+    int col = col_, row = row_;
+    int scrollCols = 0, scrollRows = 0;
+    bool keepAnchor = shift;
+
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        keepAnchor = false;
+        if (e->key() == Qt::Key_Backtab || shift) {
+            if (--col < 1) {
+                col = lastCol;
+                if (--row < 1) row = lastRow;
+            }
+        } else if (++col > lastCol) {
+            col = 1;
+            if (++row > lastRow) row = 1;
+        }
+        break;
+    case Qt::Key_Up:
+        if (ctrl) scrollRows = -1; else --row;
+        break;
+    case Qt::Key_Down:
+        if (ctrl) scrollRows = 1; else ++row;
+        break;
+    case Qt::Key_Left:
+        if (ctrl) { col -= pageCols; scrollCols = -pageCols; } else --col;
+        break;
+    case Qt::Key_Right:
+        if (ctrl) { col += pageCols; scrollCols = pageCols; } else ++col;
+        break;
+    case Qt::Key_PageUp:
+        if (ctrl) row = topRow(); else { row -= pageRows; scrollRows = -pageRows; }
+        break;
+    case Qt::Key_PageDown:
+        if (ctrl)
+            row = rows_.lastFullyVisible(topRow(), dataHeight(), RowCount());
+        else { row += pageRows; scrollRows = pageRows; }
+        break;
+    case Qt::Key_Home:
+        col = 1;
+        if (ctrl) row = 1;
+        break;
+    case Qt::Key_End:
+        col = lastCol;
+        if (ctrl) row = lastRow;
+        break;
+    default:
+        return;
+    }
+    col = std::clamp(col, 1, lastCol);
+    row = std::clamp(row, 1, lastRow);
+    if (scrollCols) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + scrollCols);
+    if (scrollRows) verticalScrollBar()->setValue(verticalScrollBar()->value() + scrollRows);
+    keyboardMove(col, row, keepAnchor);
+}
+
+// ---------------------------------------------------------------- keys
+
+bool StringGrid::event(QEvent* e)
+{
+    // Tab moves between cells; it never takes the focus out of the grid.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+bool StringGrid::focusNextPrevChild(bool next)
+{
+    // Only a mouse click takes the focus elsewhere; a hidden grid lets go.
+    if (!isVisible()) return QAbstractScrollArea::focusNextPrevChild(next);
+    return true;
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (editing_) openEditor(true);
+        return;
+    case Qt::Key_F2:
+        if (editing_) openEditor(false);
+        return;
+    case Qt::Key_Escape:
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        navigate(e);
+        return;
+    default:
+        break;
+    }
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool printable = !e->text().isEmpty() && e->text().at(0).isPrint();
+    if (editing_ && !command && (printable || e->key() == Qt::Key_Backspace)) {
+        // The key lands in an editor holding the whole text selected, so it
+        // replaces the text.
+        openEditor(true);
+        QCoreApplication::sendEvent(editor_, e);
+        return;
+    }
+    e->ignore();
+}
+
+bool StringGrid::editorKey(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        closeEditor();
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_F2:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (e->modifiers() & Qt::AltModifier) return false;
+        navigate(e);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        navigate(e);
+        return true;
+    default:
+        // Left, Right, Home and End move the caret inside the text.
+        return false;
+    }
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == editor_) {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (editorKey(static_cast<QKeyEvent*>(e))) return true;
+            break;
+        case QEvent::ShortcutOverride: {
+            // Keep the grid's keys from triggering window shortcuts.
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                e->accept();
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+            QWidget* now = QApplication::focusWidget();
+            if (now && (now == this || isAncestorOf(now))) break;
+            closeEditor();  // the focus went to another control
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+void StringGrid::focusInEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    if (const QRect r = cellRect(col_, row_); !r.isNull()) viewport()->update(r);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    if (const QRect r = cellRect(col_, row_); !r.isNull()) viewport()->update(r);
+}
+
+// ---------------------------------------------------------------- mouse
+
+int StringGrid::colBorderAt(const QPoint& pos) const
+{
+    if (pos.y() >= fixedHeight()) return -1;
+    const QPoint at = cellAt(QPoint(pos.x(), 0));
+    for (int col : {at.x(), at.x() - 1}) {
+        if (col < 0 || col >= ColCount() || (col > 0 && col < leftCol())) continue;
+        const int border = rawCellRect(col, 0).right() + 1;
+        if (std::abs(pos.x() - border) <= kSizingSlack) return col;
+    }
+    // Right of the last column, the mouse is still near its border.
+    if (at.x() < 0 && ColCount() > 0) {
+        const int last = ColCount() - 1;
+        const int border = rawCellRect(last, 0).right() + 1;
+        if (std::abs(pos.x() - border) <= kSizingSlack) return last;
+    }
+    return -1;
+}
+
+int StringGrid::rowBorderAt(const QPoint& pos) const
+{
+    if (pos.x() >= fixedWidth()) return -1;
+    const QPoint at = cellAt(QPoint(0, pos.y()));
+    for (int row : {at.y(), at.y() - 1}) {
+        if (row < 0 || row >= RowCount() || (row > 0 && row < topRow())) continue;
+        const int border = rawCellRect(0, row).bottom() + 1;
+        if (std::abs(pos.y() - border) <= kSizingSlack) return row;
+    }
+    if (at.y() < 0 && RowCount() > 0) {
+        const int last = RowCount() - 1;
+        const int border = rawCellRect(0, last).bottom() + 1;
+        if (std::abs(pos.y() - border) <= kSizingSlack) return last;
+    }
+    return -1;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint pos = e->position().toPoint();
+    if (int col = colBorderAt(pos); col >= 0) {
+        sizingCol_ = col;
+        sizingStart_ = pos.x();
+        sizingOrigSize_ = cols_.size(col);
+        return;
+    }
+    if (int row = rowBorderAt(pos); row >= 0) {
+        sizingRow_ = row;
+        sizingStart_ = pos.y();
+        sizingOrigSize_ = rows_.size(row);
+        return;
+    }
+    const QPoint cell = cellAt(pos);
+    if (cell.x() < 1 || cell.y() < 1) {
+        // Header cells and the empty area select nothing; an open editor
+        // keeps the keys.
+        if (editorOpen_) editor_->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    if (!hasFocus() && !(editorOpen_ && editor_->hasFocus())) setFocus(Qt::MouseFocusReason);
+    if (e->modifiers() & Qt::ShiftModifier) {
+        anchor_ = cell;  // extends the range; the current cell stays
+        viewport()->update();
+        return;
+    }
+    if (editing_ && cell == QPoint(col_, row_)) {
+        openEditor(true);
+        return;
+    }
+    // A click ends the edit before the new cell is asked for.
+    closeEditor();
+    bool canSelect = true;
+    if (OnSelectCell) OnSelectCell(this, cell.x(), cell.y(), canSelect);
+    if (!canSelect) return;
+    moveCurrent(cell.x(), cell.y(), false);
+    ranging_ = true;
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    if (sizingCol_ >= 0) {
+        setColWidth(sizingCol_, std::max(0, sizingOrigSize_ + pos.x() - sizingStart_));
+        return;
+    }
+    if (sizingRow_ >= 0) {
+        setRowHeight(sizingRow_, std::max(0, sizingOrigSize_ + pos.y() - sizingStart_));
+        return;
+    }
+    if (ranging_ && (e->buttons() & Qt::LeftButton)) {
+        const QPoint cell = cellAt(pos);
+        if (cell.x() >= 1 && cell.y() >= 1 && cell != anchor_) {
+            anchor_ = cell;
+            viewport()->update();
+        }
+        return;
+    }
+    if (colBorderAt(pos) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+    else if (rowBorderAt(pos) >= 0)
+        viewport()->setCursor(Qt::SplitVCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent*)
+{
+    sizingCol_ = sizingRow_ = -1;
+    ranging_ = false;
+}
+
+void StringGrid::wheelEvent(QWheelEvent* e)
+{
+    // The wheel moves the current cell a row per notch, like the arrow keys.
+    wheelRest_ += e->angleDelta().y();
+    while (wheelRest_ >= kWheelNotch || wheelRest_ <= -kWheelNotch) {
+        const int step = wheelRest_ > 0 ? -1 : 1;
+        wheelRest_ += step * kWheelNotch;
+        const int row = std::clamp(row_ + step, 1, std::max(1, RowCount() - 1));
+        keyboardMove(col_, row);
+    }
+    e->accept();
+}
+
+// ---------------------------------------------------------------- editor
+
+void StringGrid::openEditor(bool selectAll)
+{
+    if (!editing_ || editorOpen_ || col_ >= ColCount() || row_ >= RowCount()) return;
+    if (!editor_) {
+        editor_ = new QLineEdit(viewport());
+        editor_->setFrame(false);
+        editor_->installEventFilter(this);
+        connect(editor_, &QLineEdit::textChanged, this, &StringGrid::onEditorTextChanged);
+    }
+    scrollToCurrent();
+    editCol_ = col_;
+    editRow_ = row_;
+    editorOpen_ = true;
+    loadEditor();
+    placeEditor();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    if (!selectAll) editor_->end(false);
+}
+
+void StringGrid::closeEditor()
+{
+    if (!editorOpen_) return;
+    editorOpen_ = false;
+    if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+    const std::string value = editor_->text().toStdString();
+    // The final text goes through the table like every keystroke did.
+    writingCell_ = true;
+    table_.setText(editCol_, editRow_, value);
+    writingCell_ = false;
+    if (OnSetEditText) OnSetEditText(this, editCol_, editRow_, value);
+}
+
+void StringGrid::placeEditor()
+{
+    if (!editorOpen_) return;
+    editor_->setGeometry(rawCellRect(editCol_, editRow_));
+}
+
+void StringGrid::loadEditor()
+{
+    loadingEditor_ = true;
+    editor_->setText(QString::fromStdString(table_.text(editCol_, editRow_)));
+    editor_->selectAll();
+    loadingEditor_ = false;
+}
+
+void StringGrid::onEditorTextChanged(const QString& text)
+{
+    if (loadingEditor_ || !editorOpen_) return;
+    const std::string value = text.toStdString();
+    writingCell_ = true;
+    table_.setText(editCol_, editRow_, value);
+    writingCell_ = false;
+    if (OnSetEditText) OnSetEditText(this, editCol_, editRow_, value);
+}
 
 }  // namespace velorn

@@ -84,41 +84,53 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Sizes: a default for every line, exceptions in a small ordered map.
+    // Sizes along one axis: a default for every line, exceptions in a small
+    // ordered map (only lines the user resized), so positions come from one
+    // multiplication plus a pass over the exceptions, never over all lines.
+    // A line's step is its size plus the one-pixel grid line after it.
     struct Axis {
         int defaultSize = 64;
         std::map<int, int> overrides;  // line -> size
         int size(int line) const;
-        // Start of `line` measured from line 0, in pixels.
+        int step(int line) const { return size(line) + 1; }
+        // Pixels from the start of line 0 to the start of `line`.
         long long offset(int line) const;
-        // Line that contains pixel `pos` (measured from line 0); lines past
-        // `count` clamp to count.
+        // Line holding pixel `pos` (from the start of line 0), at most count - 1.
         int lineAt(long long pos, int count) const;
+        // First line of a run ending at `last` that fits in `avail` pixels
+        // (`last` itself when nothing more fits), not below `lowest`.
+        int firstFitting(int last, int avail, int lowest) const;
+        // Last line from `first` whose whole step fits in `avail` pixels
+        // (`first` when even it does not fit), at most count - 1.
+        int lastFullyVisible(int first, int avail, int count) const;
     };
 
     void onTableChange(const Table::Change& change);
     void applyChange(const Table::Change& change);
     void countChanged();
     void updateScrollBars();
-    // Pixel offset of the first scrolled line (1 + scroll value).
-    long long scrolledOffset(const Axis& axis, int firstLine) const;
-    int fixedWidth() const;
-    int fixedHeight() const;
+    int fixedWidth() const { return cols_.step(0); }
+    int fixedHeight() const { return rows_.step(0); }
+    int dataWidth() const;   // viewport pixels left of the header column
+    int dataHeight() const;
+    // Cell interior in viewport coordinates, even when out of view.
+    QRect rawCellRect(int col, int row) const;
 
-    // Asks OnSelectCell, then moves; returns whether the move happened.
-    bool trySelect(int col, int row);
-    void moveCurrent(int col, int row, bool keepRange = false);
+    // Keyboard, wheel and shrink moves: OnSelectCell for the new cell, then
+    // the move, then the editor of the old cell closes.
+    void keyboardMove(int col, int row, bool keepAnchor = false);
+    void moveCurrent(int col, int row, bool keepAnchor);
     void scrollToCurrent();
-    // Moves by keyboard or wheel: OnSelectCell first, then closes the editor.
-    void keyboardMove(int col, int row);
+    void navigate(QKeyEvent* e);  // arrows, paging, Home/End, Tab
 
     void openEditor(bool selectAll);
     void closeEditor();  // raises the closing OnSetEditText
     void placeEditor();
     void loadEditor();   // cell text into the editor, all selected, no event
-    void onEditorTextEdited(const QString& text);
+    void onEditorTextChanged(const QString& text);
+    bool editorKey(QKeyEvent* e);  // true when the grid handled the key
 
-    // Border under a header point for resizing: line index or -1.
+    // Header borders that can be dragged: line index or -1.
     int colBorderAt(const QPoint& pos) const;
     int rowBorderAt(const QPoint& pos) const;
 
@@ -128,17 +140,19 @@ private:
     bool editing_ = false;
     int col_ = 1;
     int row_ = 1;
-    QPoint anchor_{1, 1};   // range selection corner opposite the current cell
-    bool ranging_ = false;  // left button down on data cells
-    int sizingCol_ = -1;    // column whose right border is being dragged
+    QPoint anchor_{1, 1};  // corner of the selected range opposite the current cell
+    bool ranging_ = false;  // left button dragging over data cells
+    int sizingCol_ = -1;    // line whose far border is being dragged
     int sizingRow_ = -1;
-    int sizingStart_ = 0;   // mouse position and size when the drag began
+    int sizingStart_ = 0;   // mouse position and line size when the drag began
     int sizingOrigSize_ = 0;
+    int wheelRest_ = 0;     // wheel delta below one notch, kept for the next event
     QLineEdit* editor_ = nullptr;
     bool editorOpen_ = false;
+    int editCol_ = 1;       // cell the open editor belongs to
+    int editRow_ = 1;
     bool loadingEditor_ = false;  // editor text set from the cell: no event
-    bool writingCell_ = false;    // our own write: do not reload the editor
-    bool updatePending_ = false;
+    bool writingCell_ = false;    // the editor's own write: no reload
 };
 
 }  // namespace velorn
