@@ -96,7 +96,10 @@ void SpinEdit::keyPressEvent(QKeyEvent* e)
     default:
         break;
     }
-    if (!acceptsTyped(e->text())) {
+    // Ctrl+letter is a control key (select all, copy, paste), whatever
+    // text the platform attaches to it.
+    const bool control = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+    if (!control && !acceptsTyped(e->text())) {
         QApplication::beep();
         e->accept();
         return;
