@@ -532,7 +532,9 @@ bool StringGrid::editorKey(QKeyEvent* e)
         closeEditor();
         return true;
     case Qt::Key_Escape:
+        return true;
     case Qt::Key_F2:
+        editor_->end(false);
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
