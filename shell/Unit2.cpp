@@ -100,6 +100,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e)
             keysDown_.insert(key->key());
             return true;
         }
+        // A read-only page types nothing, and a blank does not page down.
+        if (key->key() == Qt::Key_Space) return true;
     } else if (e->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (!key->isAutoRepeat()) {
