@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "search/relax_kernels.h"
+#include "search/floyd_warshall.h"
 #include "tables/int_text.h"
 
 namespace velorn {
@@ -120,14 +120,6 @@ void floydWarshallPlain(int64_t* d, int32_t n)
         for (size_t i = 0; i < sn; ++i)
             for (size_t j = 0; j < sn; ++j)
                 d[i * sn + j] = saturate32(std::min(d[i * sn + j], d[i * sn + k] + d[k * sn + j]));
-}
-
-void floydWarshall(int32_t* d, int32_t n)
-{
-    const size_t sn = static_cast<size_t>(n);
-    for (size_t k = 0; k < sn; ++k)
-        for (size_t i = 0; i < sn; ++i)
-            if (i != k) minPlusRow(&d[i * sn], &d[k * sn], d[i * sn + k], n);
 }
 
 void runAllPairs(MatrixTables& t, std::string_view countText)

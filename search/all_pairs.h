@@ -21,10 +21,6 @@ namespace velorn {
 
 inline constexpr int32_t kNoPath = 100000;
 
-// Distances of an n x n matrix d[i * n + j] (i the column, j the row) of
-// values in 0 .. kNoPath, in place.
-void floydWarshall(int32_t* d, int32_t n);
-
 // Textbook triple loop on 64-bit sums saturated to int32; the reference
 // for every other path and the one used when a weight is negative.
 void floydWarshallPlain(int64_t* d, int32_t n);

@@ -1,5 +1,7 @@
 #include "search/relax_kernels.h"
 
+#include "search/cpu_features.h"
+
 namespace velorn {
 
 namespace {
@@ -20,15 +22,6 @@ inline __attribute__((always_inline)) void relaxBody(const int32_t* __restrict w
     }
 }
 
-inline __attribute__((always_inline)) void minPlusBody(int32_t* __restrict row, const int32_t* __restrict via,
-                                                       int32_t add, int n)
-{
-    for (int j = 0; j < n; ++j) {
-        const int32_t cand = add + via[j];
-        row[j] = cand < row[j] ? cand : row[j];
-    }
-}
-
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void relaxAvx512(const int32_t* __restrict w, int n,
                                                                      int64_t di, int32_t i,
                                                                      int64_t* __restrict dist,
@@ -45,32 +38,6 @@ __attribute__((target("avx2"))) void relaxAvx2(const int32_t* __restrict w, int 
     relaxBody(w, n, di, i, dist, from, state);
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void minPlusAvx512(int32_t* __restrict row,
-                                                                       const int32_t* __restrict via,
-                                                                       int32_t add, int n)
-{
-    minPlusBody(row, via, add, n);
-}
-
-__attribute__((target("avx2"))) void minPlusAvx2(int32_t* __restrict row, const int32_t* __restrict via,
-                                                 int32_t add, int n)
-{
-    minPlusBody(row, via, add, n);
-}
-
-enum class Isa { Plain, Avx2, Avx512 };
-
-Isa detectIsa()
-{
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl"))
-        return Isa::Avx512;
-    if (__builtin_cpu_supports("avx2")) return Isa::Avx2;
-    return Isa::Plain;
-}
-
-const Isa kIsa = detectIsa();
 
 }  // namespace
 
@@ -89,25 +56,10 @@ void relaxFromVertexPlain(const int32_t* __restrict w, int n, int64_t di, int32_
 void relaxFromVertex(const int32_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
                      int32_t* __restrict from, uint8_t* __restrict state)
 {
-    switch (kIsa) {
+    switch (bestIsa()) {
     case Isa::Avx512: relaxAvx512(w, n, di, i, dist, from, state); return;
     case Isa::Avx2: relaxAvx2(w, n, di, i, dist, from, state); return;
     case Isa::Plain: relaxFromVertexPlain(w, n, di, i, dist, from, state); return;
-    }
-}
-
-void minPlusRowPlain(int32_t* __restrict row, const int32_t* __restrict via, int32_t add, int n)
-{
-    for (int j = 0; j < n; ++j)
-        if (add + via[j] < row[j]) row[j] = add + via[j];
-}
-
-void minPlusRow(int32_t* __restrict row, const int32_t* __restrict via, int32_t add, int n)
-{
-    switch (kIsa) {
-    case Isa::Avx512: minPlusAvx512(row, via, add, n); return;
-    case Isa::Avx2: minPlusAvx2(row, via, add, n); return;
-    case Isa::Plain: minPlusRowPlain(row, via, add, n); return;
     }
 }
 

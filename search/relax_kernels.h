@@ -19,9 +19,4 @@ void relaxFromVertex(const int32_t* __restrict w, int n, int64_t di, int32_t i, 
 void relaxFromVertexPlain(const int32_t* __restrict w, int n, int64_t di, int32_t i,
                           int64_t* __restrict dist, int32_t* __restrict from, uint8_t* __restrict state);
 
-// For j in [0, n): row[j] := min(row[j], add + via[j]). Values and sums
-// must fit int32 (the all-pairs search keeps them at most 200000).
-void minPlusRow(int32_t* __restrict row, const int32_t* __restrict via, int32_t add, int n);
-void minPlusRowPlain(int32_t* __restrict row, const int32_t* __restrict via, int32_t add, int n);
-
 }  // namespace velorn

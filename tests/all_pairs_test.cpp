@@ -91,25 +91,5 @@ TEST(AllPairs, MatchesTheCellByCellReference)
     }
 }
 
-// Floyd-Warshall kernels against the textbook loop for every small size.
-TEST(AllPairs, KernelMatchesTextbookLoop)
-{
-    std::mt19937 rng(9);
-    for (int n = 1; n <= 40; ++n)
-        for (int round = 0; round < 5; ++round) {
-            std::vector<int32_t> d(static_cast<size_t>(n) * n);
-            std::vector<int64_t> ref(d.size());
-            for (int i = 0; i < n; ++i)
-                for (int j = 0; j < n; ++j) {
-                    const int32_t v = i == j ? 0 : rng() % 3 == 0 ? kNoPath : static_cast<int32_t>(rng() % 50) + 1;
-                    d[static_cast<size_t>(i) * n + j] = v;
-                    ref[static_cast<size_t>(i) * n + j] = v;
-                }
-            floydWarshall(d.data(), n);
-            floydWarshallPlain(ref.data(), n);
-            for (size_t k = 0; k < d.size(); ++k) ASSERT_EQ(d[k], ref[k]) << "n " << n;
-        }
-}
-
 }  // namespace
 }  // namespace velorn

@@ -1,0 +1,182 @@
+// Times the searches and the random fill on the same code the buttons run,
+// over tables loaded from a graph file as if typed.
+//
+//   velorn-bench all-pairs GRAPH
+//   velorn-bench single-source GRAPH START
+//   velorn-bench random N
+//   velorn-bench resize N          (full tables, 5 -> N -> 5 -> N)
+//
+// Graph file: little-endian int32 N, then N * N int32 row-major, row i the
+// weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "search/all_pairs.h"
+#include "search/single_source.h"
+#include "tables/int_text.h"
+#include "tables/matrix_tables.h"
+
+namespace {
+
+using velorn::CellCode;
+using velorn::CellStore;
+
+struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<int32_t> loadGraph(const char* path, int32_t& n)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw BadInput(std::string(path) + ": cannot be read");
+    if (!f.read(reinterpret_cast<char*>(&n), 4)) throw BadInput(std::string(path) + ": no vertex count");
+    if (n < 1 || n > velorn::MaxVertices)
+        throw BadInput(std::string(path) + ": vertex count " + std::to_string(n) + " outside 1 .. 9999");
+    std::vector<int32_t> w(static_cast<size_t>(n) * n);
+    if (!f.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4)))
+        throw BadInput(std::string(path) + ": shorter than " + std::to_string(n) + " x " + std::to_string(n) +
+                       " weights");
+    if (f.peek() != std::char_traits<char>::eof()) throw BadInput(std::string(path) + ": data after the matrix");
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            const int32_t x = w[static_cast<size_t>(i) * n + j];
+            if (x < 0) throw BadInput(std::string(path) + ": negative weight at row " + std::to_string(i + 1));
+            if (x != w[static_cast<size_t>(j) * n + i])
+                throw BadInput(std::string(path) + ": not symmetric at " + std::to_string(i + 1) + "," +
+                               std::to_string(j + 1));
+            if (i == j && x != 0) throw BadInput(std::string(path) + ": diagonal not 0");
+        }
+    return w;
+}
+
+// The input table as weight entry would leave it: decimal texts, empty for
+// no edge. Row i of the file is vertex i + 1's column of the table.
+void typeGraph(velorn::MatrixTables& t, const std::vector<int32_t>& w, int32_t n)
+{
+    velorn::startUp(t);
+    velorn::applyVertexCount(t, velorn::FormatInt(std::max(n, 2)));
+    std::vector<CellCode> codes(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) {
+            const int32_t x = w[static_cast<size_t>(i) * n + j];
+            codes[static_cast<size_t>(j)] = x > 0 ? CellStore::codeOfInt(x) : CellStore::kEmpty;
+        }
+        t.StringGrid1.cells().writeColumn(i + 1, 1, n, codes.data());
+    }
+}
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void printTail(double seconds)
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("seconds %.6f\npeak_rss_mib %.1f\n", seconds, u.ru_maxrss / 1024.0);
+}
+
+// Sum of the result texts, "~" as 100000, and the count of "~".
+void printChecksum(const velorn::Table& out, int32_t cols, int32_t n)
+{
+    int64_t sum = 0, far = 0;
+    for (int32_t i = 1; i <= cols; ++i)
+        for (int32_t j = 1; j <= n; ++j) {
+            const CellCode c = out.cells().code(i, j);
+            if (c == CellStore::kTilde) {
+                sum += velorn::kNoPath;
+                ++far;
+            } else {
+                sum += velorn::ParseInt(out.cells().textOfCode(c));
+            }
+        }
+    std::printf("checksum %lld far %lld\n", static_cast<long long>(sum), static_cast<long long>(far));
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: velorn-bench all-pairs GRAPH | single-source GRAPH START | random N | resize N\n");
+    return 2;
+}
+
+int run(int argc, char** argv)
+{
+    if (argc < 3) return usage();
+    const std::string cmd = argv[1];
+    velorn::MatrixTables t;
+    if (cmd == "all-pairs" && argc == 3) {
+        int32_t n = 0;
+        const std::vector<int32_t> w = loadGraph(argv[2], n);
+        typeGraph(t, w, n);
+        const double t0 = now();
+        velorn::runAllPairs(t, velorn::FormatInt(n));
+        const double secs = now() - t0;
+        printChecksum(t.StringGrid2, n, n);
+        printTail(secs);
+        return 0;
+    }
+    if (cmd == "single-source" && argc == 4) {
+        int32_t n = 0;
+        const std::vector<int32_t> w = loadGraph(argv[2], n);
+        const std::optional<int32_t> start = velorn::tryParseInt(argv[3]);
+        if (!start || *start < 1 || *start > velorn::MaxVertices) throw BadInput("START must be 1 .. 9999");
+        typeGraph(t, w, n);
+        t.SelectedRow = *start;
+        const double t0 = now();
+        velorn::runSingleSource(t, velorn::FormatInt(n));
+        const double secs = now() - t0;
+        printChecksum(t.StringGrid2, 1, n);
+        printTail(secs);
+        return 0;
+    }
+    if ((cmd == "random" || cmd == "resize") && argc == 3) {
+        const std::optional<int32_t> n = velorn::tryParseInt(argv[2]);
+        if (!n || *n < 2 || *n > velorn::MaxVertices) throw BadInput("N must be 2 .. 9999");
+        velorn::startUp(t);
+        velorn::applyVertexCount(t, argv[2]);
+        double t0 = now();
+        velorn::fillRandom(t.StringGrid1, velorn::clockSeed());
+        double secs = now() - t0;
+        if (cmd == "resize") {
+            velorn::runAllPairs(t, argv[2]);  // both tables full
+            secs = 0;
+            for (const char* count : {static_cast<const char*>("5"), static_cast<const char*>(argv[2]), static_cast<const char*>("5"), static_cast<const char*>(argv[2])}) {
+                t0 = now();
+                velorn::applyVertexCount(t, count);
+                const double step = now() - t0;
+                std::printf("resize_to %s seconds %.6f\n", count, step);
+                secs = std::max(secs, step);
+            }
+        }
+        printTail(secs);
+        return 0;
+    }
+    return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const BadInput& e) {
+        std::fprintf(stderr, "velorn-bench: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velorn-bench: %s\n", e.what());
+        return 1;
+    }
+}

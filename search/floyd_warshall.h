@@ -1,0 +1,37 @@
+// Fast exact Floyd-Warshall for the all-pairs search: blocked, vectorised,
+// on both cores, over the narrowest lane type that holds every distance.
+//
+// Why narrow lanes are exact: with a cap M every value v is kept as
+// min(v, M), and min/plus commute with that cap, so the closure comes out
+// as min(true distance, M). Within a connected part of a symmetric graph
+// no distance exceeds twice the eccentricity of any of its vertices; when
+// that bound stays below M, M can only mean "no path". Values at most M
+// and sums at most 2M must fit the lane: M = 127 for 8 bits, 32767 for 16,
+// and kNoPath (sums 200000) for 32.
+#pragma once
+
+#include <cstdint>
+
+#include "search/cpu_features.h"
+#include "search/search_control.h"
+
+namespace velorn {
+
+enum class Lanes { Auto, U8, U16, I32 };
+
+// Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
+// no edge, 0 on the diagonal) in place: afterwards d[i * n + j] is the
+// distance, or kNoPath when it is kNoPath or more. Throws Cancelled.
+void floydWarshall(int32_t* d, int32_t n, SearchControl* control = nullptr);
+
+// The same with the lane type, symmetry handling and kernel path forced
+// (for tests and benchmarks). A narrow lane type needs every finite
+// distance below its cap; symmetric needs a symmetric d.
+void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads,
+                       SearchControl* control = nullptr);
+
+// Upper bound of every finite distance of a symmetric d (see above);
+// 0 when there is no edge.
+int64_t distanceBound(const int32_t* d, int32_t n);
+
+}  // namespace velorn

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "search/all_pairs.h"
+#include "search/floyd_warshall.h"
+
+namespace velorn {
+namespace {
+
+// A random symmetric matrix in the all-pairs encoding: 0 on the diagonal,
+// kNoPath for no edge, weights 1 .. maxWeight; sometimes a chain, so that
+// long distances and several connected parts both occur.
+std::vector<int32_t> randomMatrix(int n, int maxWeight, std::mt19937& rng, bool symmetric)
+{
+    std::vector<int32_t> d(static_cast<size_t>(n) * n, kNoPath);
+    const bool chain = rng() % 4 == 0;
+    const unsigned density = rng() % 100;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+            int32_t v = kNoPath;
+            if (i == j)
+                v = 0;
+            else if (chain ? i == j + 1 : rng() % 100 < density)
+                v = static_cast<int32_t>(rng() % static_cast<unsigned>(maxWeight)) + 1;
+            d[static_cast<size_t>(i) * n + j] = v;
+            d[static_cast<size_t>(j) * n + i] =
+                symmetric || i == j ? v : static_cast<int32_t>(rng() % static_cast<unsigned>(maxWeight)) + 1;
+        }
+    return d;
+}
+
+void expectSameAsTextbook(const std::vector<int32_t>& input, std::vector<int32_t> got, int n, const char* what)
+{
+    std::vector<int64_t> ref(input.begin(), input.end());
+    floydWarshallPlain(ref.data(), n);
+    for (size_t k = 0; k < ref.size(); ++k) {
+        const int64_t want = std::min<int64_t>(ref[k], kNoPath);
+        ASSERT_EQ(got[k], want) << what << " n=" << n << " at " << k / n << "," << k % n;
+    }
+}
+
+struct Variant {
+    const char* name;
+    Lanes lanes;
+    int maxWeight;  // small enough for the lane type on the sizes below
+    bool symmetric;
+};
+
+// Every lane type, with and without the symmetric scheme, on every kernel
+// path this processor runs, for sizes around the block and tile edges.
+TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
+{
+    const Variant variants[] = {{"u8", Lanes::U8, 1, true},        {"u8-general", Lanes::U8, 1, false},
+                                {"u16", Lanes::U16, 60, true},     {"u16-general", Lanes::U16, 60, false},
+                                {"i32", Lanes::I32, 99999, true},  {"i32-general", Lanes::I32, 99999, false}};
+    const int sizes[] = {1, 2, 3, 15, 16, 17, 63, 64, 65, 130, 257, 300};
+    std::mt19937 rng(31);
+    for (Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
+        if (!isaSupported(isa)) continue;
+        for (const Variant& v : variants)
+            for (int n : sizes) {
+                // Narrow lanes need every finite distance below their cap
+                // (127 for u8: weight 1 on at most 126 vertices; 32767 for
+                // u16: weight 60 on at most 300).
+                if (v.lanes == Lanes::U8 && n > 126) continue;
+                const std::vector<int32_t> d = randomMatrix(n, v.maxWeight, rng, v.symmetric);
+                std::vector<int32_t> got = d;
+                floydWarshallWith(got.data(), n, v.lanes, v.symmetric, isa, 2);
+                expectSameAsTextbook(d, got, n, v.name);
+            }
+    }
+}
+
+TEST(FloydWarshall, AutomaticChoiceIsExact)
+{
+    std::mt19937 rng(8);
+    for (int round = 0; round < 60; ++round) {
+        const int n = static_cast<int>(rng() % 300) + 1;
+        const int maxWeight = round % 3 == 0 ? 10 : round % 3 == 1 ? 2000 : 99999;
+        const std::vector<int32_t> d = randomMatrix(n, maxWeight, rng, round % 5 != 0);
+        std::vector<int32_t> got = d;
+        floydWarshall(got.data(), n);
+        expectSameAsTextbook(d, got, n, "auto");
+    }
+}
+
+TEST(FloydWarshall, BoundCoversEveryFiniteDistance)
+{
+    std::mt19937 rng(5);
+    for (int round = 0; round < 40; ++round) {
+        const int n = static_cast<int>(rng() % 60) + 1;
+        const std::vector<int32_t> d = randomMatrix(n, 50, rng, true);
+        std::vector<int64_t> ref(d.begin(), d.end());
+        floydWarshallPlain(ref.data(), n);
+        const int64_t bound = distanceBound(d.data(), n);
+        for (int64_t v : ref) {
+            if (v < kNoPath) EXPECT_LE(v, bound);
+        }
+    }
+}
+
+TEST(FloydWarshall, CancelStopsBetweenRounds)
+{
+    std::mt19937 rng(1);
+    std::vector<int32_t> d = randomMatrix(300, 10, rng, true);
+    SearchControl control;
+    control.cancel = true;
+    EXPECT_THROW(floydWarshall(d.data(), 300, &control), Cancelled);
+}
+
+}  // namespace
+}  // namespace velorn
