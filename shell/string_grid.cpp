@@ -708,6 +708,14 @@ void StringGrid::mouseReleaseEvent(QMouseEvent*)
     ranging_ = false;
 }
 
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The first press already selected the cell; the second one only opens
+    // its editor and asks no handler again.
+    if (e->button() != Qt::LeftButton || !editing_) return;
+    if (cellAt(e->position().toPoint()) == QPoint(col_, row_)) openEditor(true);
+}
+
 void StringGrid::wheelEvent(QWheelEvent* e)
 {
     // The wheel moves the current cell a row per notch, like the arrow keys.

@@ -119,6 +119,7 @@ private slots:
     void startUpFocusAndHeaderClicksRaiseNothing();
     void clickOnDataCell_data();
     void clickOnDataCell();
+    void doubleClickAsksOnce();
     void refusedSelectionKeepsCell();
     void typingReplacesTextOneEventPerKey();
     void enterTogglesF2AppendsEscapeKeeps();
@@ -187,6 +188,22 @@ void StringGridTest::clickOnDataCell()
     // editable one has its editor there (or opens it) and stays quiet.
     f.click(col, row);
     QCOMPARE(f.take(), editing ? Events{} : Events{"select " + Fixture::cell(col, row)});
+}
+
+void StringGridTest::doubleClickAsksOnce()
+{
+    for (bool editing : {false, true}) {
+        Fixture f(6, editing);
+        // What a platform delivers: press, release, double-click, release.
+        const QPoint pos = f.centre(3, 2);
+        f.click(3, 2);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(pos),
+                        QPointF(f.grid->viewport()->mapToGlobal(pos)), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(f.grid->viewport(), &dbl);
+        QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, pos);
+        QCOMPARE(f.take(), Events{"select 3,2"});
+        QCOMPARE(f.grid->editorOpen(), editing);
+    }
 }
 
 void StringGridTest::refusedSelectionKeepsCell()
