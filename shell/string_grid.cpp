@@ -1,5 +1,6 @@
 #include "shell/string_grid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -7,8 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -314,11 +313,9 @@ void StringGrid::paintEvent(QPaintEvent*)
             p.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
             p.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
             if (focused && !fixed && c == col_ && r == row_) {
-                QStyleOptionFocusRect opt;
-                opt.initFrom(this);
-                opt.rect = cell;
-                opt.backgroundColor = pal.color(bg);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+                // A dotted frame in the text colour, visible on the highlight.
+                p.setPen(QPen(pal.color(fg), 1, Qt::DotLine));
+                p.drawRect(cell.adjusted(1, 1, -2, -2));
             }
         }
     }
@@ -386,6 +383,12 @@ void StringGrid::moveCurrent(int col, int row, bool keepAnchor)
     scrollToCurrent();
     closeEditor();
     viewport()->update();
+    if (QAccessible::isActive() && hasFocus()) {
+        // Screen readers follow the current cell (children run row by row).
+        QAccessibleEvent ev(this, QAccessible::Focus);
+        ev.setChild(row * ColCount() + col);
+        QAccessible::updateAccessibility(&ev);
+    }
 }
 
 void StringGrid::keyboardMove(int col, int row, bool keepAnchor)
