@@ -61,8 +61,9 @@ std::vector<int32_t> loadGraph(const char* path, int32_t& n)
 
 // The input table as weight entry would leave it: decimal texts, empty for
 // no edge. Row i of the file is vertex i + 1's column of the table.
-void typeGraph(velorn::MatrixTables& t, const std::vector<int32_t>& w, int32_t n)
+void typeGraph(velorn::MatrixTables& t, const char* path, int32_t& n)
 {
+    const std::vector<int32_t> w = loadGraph(path, n);
     velorn::startUp(t);
     velorn::applyVertexCount(t, velorn::FormatInt(std::max(n, 2)));
     std::vector<CellCode> codes(static_cast<size_t>(n));
@@ -98,7 +99,7 @@ void printChecksum(const velorn::Table& out, int32_t cols, int32_t n)
                 sum += velorn::kNoPath;
                 ++far;
             } else {
-                sum += velorn::ParseInt(out.cells().textOfCode(c));
+                sum += CellStore::isIntCode(c) ? CellStore::intOfCode(c) : velorn::ParseInt(out.cells().textOfCode(c));
             }
         }
     std::printf("checksum %lld far %lld\n", static_cast<long long>(sum), static_cast<long long>(far));
@@ -118,8 +119,7 @@ int run(int argc, char** argv)
     velorn::MatrixTables t;
     if (cmd == "all-pairs" && argc == 3) {
         int32_t n = 0;
-        const std::vector<int32_t> w = loadGraph(argv[2], n);
-        typeGraph(t, w, n);
+        typeGraph(t, argv[2], n);
         const double t0 = now();
         velorn::runAllPairs(t, velorn::FormatInt(n));
         const double secs = now() - t0;
@@ -129,10 +129,9 @@ int run(int argc, char** argv)
     }
     if (cmd == "single-source" && argc == 4) {
         int32_t n = 0;
-        const std::vector<int32_t> w = loadGraph(argv[2], n);
         const std::optional<int32_t> start = velorn::tryParseInt(argv[3]);
         if (!start || *start < 1 || *start > velorn::MaxVertices) throw BadInput("START must be 1 .. 9999");
-        typeGraph(t, w, n);
+        typeGraph(t, argv[2], n);
         t.SelectedRow = *start;
         const double t0 = now();
         velorn::runSingleSource(t, velorn::FormatInt(n));

@@ -24,13 +24,21 @@ enum class Prepared { Fast, Negative, Failing };
 // a path over such an edge shows "~" either way).
 Prepared prepare(const CellStore& in, int32_t n, std::vector<int32_t>& d)
 {
-    d.assign(static_cast<size_t>(n) * n, 0);
+    d.resize(static_cast<size_t>(n) * n);
     std::vector<CellCode> codes(static_cast<size_t>(n));
     Prepared kind = Prepared::Fast;
     for (int32_t i = 0; i < n; ++i) {
         in.readColumn(i + 1, 1, n, codes.data());
-        const bool plain = in.columnIsPlain(i + 1, 1, n);
         int32_t* col = &d[static_cast<size_t>(i) * n];
+        if (in.columnIsPlain(i + 1, 1, n)) {
+            // Empty or canonical integers only: one branch-free pass.
+            for (int32_t j = 0; j < n; ++j) {
+                const CellCode c = codes[static_cast<size_t>(j)];
+                col[j] = c == CellStore::kEmpty ? kNoPath : CellStore::intOfCode(c);
+            }
+            col[i] = 0;
+            continue;
+        }
         for (int32_t j = 0; j < n; ++j) {
             const CellCode c = codes[static_cast<size_t>(j)];
             int32_t v;
@@ -38,7 +46,7 @@ Prepared prepare(const CellStore& in, int32_t n, std::vector<int32_t>& d)
                 v = 0;
             else if (c == CellStore::kEmpty)
                 v = kNoPath;
-            else if (plain || c > 0)
+            else if (c > 0)
                 v = CellStore::intOfCode(c);
             else {
                 const std::optional<int32_t> parsed = tryParseInt(in.textOfCode(c));
@@ -52,27 +60,40 @@ Prepared prepare(const CellStore& in, int32_t n, std::vector<int32_t>& d)
     return kind;
 }
 
-CellCode codeOfResult(int64_t v)
+CellCode codeOfResult(int32_t v)
 {
-    return v > 99999 ? CellStore::kTilde : CellStore::codeOfInt(static_cast<int32_t>(v));
+    return v > 99999 ? CellStore::kTilde : CellStore::codeOfInt(v);
 }
 
-template <typename Value>
-void writeResults(Table& out, int32_t n, const std::vector<Value>& d)
+// A tile's width of columns at a time, aligned to the tiles, so that the
+// store gets whole tiles to write.
+constexpr int32_t kStrip = CellStore::kTileSide;
+
+template <typename RowSource>
+void writeResults(Table& out, int32_t n, const RowSource& rowOf)
 {
     CellStore& cells = out.cells();
-    std::vector<CellCode> codes(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        const Value* col = &d[static_cast<size_t>(i) * n];
-        bool negative = false;
-        for (int32_t j = 0; j < n; ++j) {
-            negative |= col[j] < 0;
-            codes[static_cast<size_t>(j)] = col[j] < 0 ? CellStore::kEmpty : codeOfResult(col[j]);
+    std::vector<int32_t> values(static_cast<size_t>(n));
+    std::vector<CellCode> strip(static_cast<size_t>(kStrip) * n);
+    std::vector<std::pair<int32_t, int32_t>> negatives;
+    for (int32_t i0 = 0; i0 < n;) {
+        const int32_t cols = std::min(kStrip - (i0 + 1) % kStrip, n - i0);
+        for (int32_t c = 0; c < cols; ++c) {
+            CellCode* codes = &strip[static_cast<size_t>(c) * n];
+            rowOf(i0 + c, codes);  // values first, turned into codes in place
+            for (int32_t j = 0; j < n; ++j) {
+                const int32_t v = codes[j];
+                if (v < 0) negatives.emplace_back(i0 + c, j);
+                codes[j] = v < 0 ? CellStore::kEmpty : codeOfResult(v);
+            }
         }
-        cells.writeColumn(i + 1, 1, n, codes.data());
-        if (negative)
-            for (int32_t j = 0; j < n; ++j)
-                if (col[j] < 0) cells.setText(i + 1, j + 1, FormatInt(static_cast<int32_t>(col[j])));
+        cells.writeBlock(i0 + 1, 1, cols, n, strip.data(), static_cast<size_t>(n));
+        for (const auto& [i, j] : negatives) {
+            rowOf(i, values.data());
+            cells.setText(i + 1, j + 1, FormatInt(values[static_cast<size_t>(j)]));
+        }
+        negatives.clear();
+        i0 += cols;
     }
 }
 
@@ -122,30 +143,55 @@ void floydWarshallPlain(int64_t* d, int32_t n)
                 d[i * sn + j] = saturate32(std::min(d[i * sn + j], d[i * sn + k] + d[k * sn + j]));
 }
 
-void runAllPairs(MatrixTables& t, std::string_view countText)
+AllPairsOutcome computeAllPairs(const MatrixTables& t, std::string_view countText, SearchControl* control)
 {
+    AllPairsOutcome outcome;
     const int32_t n = ParseInt(countText);
-    if (n <= 0) return;
+    if (n <= 0) return outcome;
     if (n > MaxVertices) throw std::length_error("more vertices than the tables can hold");
+    outcome.n = n;
 
     std::vector<int32_t> d;
     switch (prepare(t.StringGrid1.cells(), n, d)) {
     case Prepared::Failing:
-        failLikeCellByCell(t, n);
-    case Prepared::Negative: {
-        std::vector<int64_t> wide(d.begin(), d.end());
+        outcome.kind = AllPairsOutcome::Failing;
+        break;
+    case Prepared::Negative:
+        outcome.kind = AllPairsOutcome::Plain;
+        outcome.wide.assign(d.begin(), d.end());
         d = {};
-        floydWarshallPlain(wide.data(), n);
-        writeResults(t.StringGrid2, n, wide);
+        floydWarshallPlain(outcome.wide.data(), n);
+        break;
+    case Prepared::Fast:
+        outcome.kind = AllPairsOutcome::Closed;
+        outcome.closed = closeDistances(std::move(d), n, control);
         break;
     }
-    case Prepared::Fast:
-        for (int32_t& v : d) v = std::min(v, kNoPath);
-        floydWarshall(d.data(), n);
-        writeResults(t.StringGrid2, n, d);
+    return outcome;
+}
+
+void commitAllPairs(MatrixTables& t, AllPairsOutcome&& outcome)
+{
+    const int32_t n = outcome.n;
+    switch (outcome.kind) {
+    case AllPairsOutcome::Nothing: return;
+    case AllPairsOutcome::Failing: failLikeCellByCell(t, n);
+    case AllPairsOutcome::Plain:
+        writeResults(t.StringGrid2, n, [&](int32_t i, int32_t* out) {
+            const int64_t* row = &outcome.wide[static_cast<size_t>(i) * n];
+            for (int32_t j = 0; j < n; ++j) out[j] = static_cast<int32_t>(row[j]);
+        });
+        break;
+    case AllPairsOutcome::Closed:
+        writeResults(t.StringGrid2, n, [&](int32_t i, int32_t* out) { outcome.closed.row(i, out); });
         break;
     }
     t.StringGrid2.cellsChanged();
+}
+
+void runAllPairs(MatrixTables& t, std::string_view countText)
+{
+    commitAllPairs(t, computeAllPairs(t, countText));
 }
 
 }  // namespace velorn

@@ -69,18 +69,12 @@ void transposeBlock(T* dst, const T* src, size_t ld, int bs)
                 for (int c = c0; c < c0 + kTile; ++c) dst[c * ld + r] = src[r * ld + c];
 }
 
-template <typename T>
-struct AlignedMatrix {
-    struct Free {
-        void operator()(T* p) const { std::free(p); }
-    };
-    std::unique_ptr<T, Free> data;
-    explicit AlignedMatrix(size_t count)
-        : data(static_cast<T*>(std::aligned_alloc(64, ((count * sizeof(T) + 63) / 64) * 64)))
-    {
-        if (!data) throw std::bad_alloc();
-    }
-};
+void* alignedAlloc(size_t bytes)
+{
+    void* p = std::aligned_alloc(64, (bytes + 63) / 64 * 64);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
 
 // Runs body(index) for every index below count on `threads` threads.
 template <typename Body>
@@ -145,37 +139,70 @@ void blockedClosure(T* D, size_t ld, int bs, bool symmetric, KernelSet<T> k, int
             for (int j = 0; j < i; ++j) transposeBlock(blk(j, i), blk(i, j), ld, bs);
 }
 
-template <typename T>
-void closeWith(int32_t* d, int32_t n, T cap, bool symmetric, Isa isa, int threads, SearchControl* control)
-{
-    const int bs = static_cast<int>(kBlockRowBytes / sizeof(T));
-    const size_t ld = (static_cast<size_t>(n) + bs - 1) / bs * bs;
-    AlignedMatrix<T> m(ld * ld);
-    T* D = m.data.get();
-    // Padding vertices are isolated: no path to or from them.
-    for (size_t i = 0; i < ld; ++i) {
-        T* row = D + i * ld;
-        size_t j = 0;
-        if (i < static_cast<size_t>(n)) {
-            const int32_t* src = d + i * static_cast<size_t>(n);
-            for (; j < static_cast<size_t>(n); ++j) row[j] = static_cast<T>(std::min<int32_t>(src[j], cap));
+}  // namespace
+
+struct ClosedMatrixAccess {
+    template <typename T>
+    static ClosedMatrix closeWith(std::vector<int32_t>&& d, int32_t n, T cap, Lanes lanes, bool symmetric,
+                                  Isa isa, int threads, SearchControl* control)
+    {
+        const int bs = static_cast<int>(kBlockRowBytes / sizeof(T));
+        const size_t ld = (static_cast<size_t>(n) + bs - 1) / bs * bs;
+        ClosedMatrix m;
+        m.n_ = n;
+        m.ld_ = ld;
+        m.lanes_ = lanes;
+        m.cap_ = cap;
+        m.data_.reset(alignedAlloc(ld * ld * sizeof(T)));
+        T* D = static_cast<T*>(m.data_.get());
+        // Padding vertices are isolated: no path to or from them.
+        for (size_t i = 0; i < ld; ++i) {
+            T* row = D + i * ld;
+            size_t j = 0;
+            if (i < static_cast<size_t>(n)) {
+                const int32_t* src = d.data() + i * static_cast<size_t>(n);
+                for (; j < static_cast<size_t>(n); ++j) row[j] = static_cast<T>(std::min<int32_t>(src[j], cap));
+            }
+            std::fill(row + j, row + ld, cap);
+            if (i >= static_cast<size_t>(n)) row[i] = 0;
         }
-        std::fill(row + j, row + ld, cap);
-        if (i >= static_cast<size_t>(n)) row[i] = 0;
+        d = std::vector<int32_t>();
+        blockedClosure(D, ld, bs, symmetric, kernelsFor<T>(isa), threads, control);
+        return m;
     }
-    blockedClosure(D, ld, bs, symmetric, kernelsFor<T>(isa), threads, control);
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        const T* row = D + i * ld;
-        int32_t* dst = d + i * static_cast<size_t>(n);
-        for (size_t j = 0; j < static_cast<size_t>(n); ++j) dst[j] = row[j] >= cap ? kNoPath : static_cast<int32_t>(row[j]);
+
+    template <typename T>
+    static void row(const ClosedMatrix& m, int32_t i, int32_t* out)
+    {
+        const T* src = static_cast<const T*>(m.data_.get()) + static_cast<size_t>(i) * m.ld_;
+        const T cap = static_cast<T>(m.cap_);
+        for (int32_t j = 0; j < m.n_; ++j) out[j] = src[j] >= cap ? kNoPath : static_cast<int32_t>(src[j]);
+    }
+};
+
+void ClosedMatrix::row(int32_t i, int32_t* out) const
+{
+    assert(i >= 0 && i < n_);
+    switch (lanes_) {
+    case Lanes::U8: ClosedMatrixAccess::row<uint8_t>(*this, i, out); return;
+    case Lanes::U16: ClosedMatrixAccess::row<uint16_t>(*this, i, out); return;
+    case Lanes::I32:
+    case Lanes::Auto: ClosedMatrixAccess::row<int32_t>(*this, i, out); return;
     }
 }
 
+namespace {
+
 bool isSymmetric(const int32_t* d, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < i; ++j)
-            if (d[static_cast<size_t>(i) * n + j] != d[static_cast<size_t>(j) * n + i]) return false;
+    // In 64 x 64 tiles, so the transposed reads stay in cache.
+    constexpr int32_t kTile = 64;
+    const size_t sn = static_cast<size_t>(n);
+    for (int32_t i0 = 0; i0 < n; i0 += kTile)
+        for (int32_t j0 = 0; j0 <= i0; j0 += kTile)
+            for (int32_t i = i0; i < std::min(n, i0 + kTile); ++i)
+                for (int32_t j = j0; j < std::min(i, j0 + kTile); ++j)
+                    if (d[static_cast<size_t>(i) * sn + j] != d[static_cast<size_t>(j) * sn + i]) return false;
     return true;
 }
 
@@ -216,29 +243,55 @@ int64_t distanceBound(const int32_t* d, int32_t n)
     return bound;
 }
 
+ClosedMatrix closeDistancesWith(std::vector<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa,
+                                int threads, SearchControl* control)
+{
+    assert(n >= 0 && d.size() == static_cast<size_t>(n) * n);
+    switch (lanes) {
+    case Lanes::U8:
+        return ClosedMatrixAccess::closeWith<uint8_t>(std::move(d), n, 127, lanes, symmetric, isa, threads, control);
+    case Lanes::U16:
+        return ClosedMatrixAccess::closeWith<uint16_t>(std::move(d), n, 32767, lanes, symmetric, isa, threads,
+                                                       control);
+    case Lanes::I32:
+    case Lanes::Auto: break;
+    }
+    return ClosedMatrixAccess::closeWith<int32_t>(std::move(d), n, kNoPath, Lanes::I32, symmetric, isa, threads,
+                                                  control);
+}
+
+ClosedMatrix closeDistances(std::vector<int32_t>&& d, int32_t n, SearchControl* control)
+{
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const bool symmetric = isSymmetric(d.data(), n);
+    Lanes lanes = Lanes::I32;
+    if (symmetric) {
+        const int64_t bound = distanceBound(d.data(), n);
+        lanes = bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
+    }
+    return closeDistancesWith(std::move(d), n, lanes, symmetric, bestIsa(), threads, control);
+}
+
+namespace {
+
+void copyRows(const ClosedMatrix& m, int32_t* d)
+{
+    for (int32_t i = 0; i < m.size(); ++i) m.row(i, d + static_cast<size_t>(i) * m.size());
+}
+
+}  // namespace
+
 void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads,
                        SearchControl* control)
 {
-    assert(n >= 0);
-    if (n == 0) return;
-    switch (lanes) {
-    case Lanes::U8: closeWith<uint8_t>(d, n, 127, symmetric, isa, threads, control); return;
-    case Lanes::U16: closeWith<uint16_t>(d, n, 32767, symmetric, isa, threads, control); return;
-    case Lanes::I32:
-    case Lanes::Auto: closeWith<int32_t>(d, n, kNoPath, symmetric, isa, threads, control); return;
-    }
+    copyRows(closeDistancesWith(std::vector<int32_t>(d, d + static_cast<size_t>(n) * n), n, lanes, symmetric, isa,
+                                threads, control),
+             d);
 }
 
 void floydWarshall(int32_t* d, int32_t n, SearchControl* control)
 {
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const bool symmetric = isSymmetric(d, n);
-    Lanes lanes = Lanes::I32;
-    if (symmetric) {
-        const int64_t bound = distanceBound(d, n);
-        lanes = bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
-    }
-    floydWarshallWith(d, n, lanes, symmetric, bestIsa(), threads, control);
+    copyRows(closeDistances(std::vector<int32_t>(d, d + static_cast<size_t>(n) * n), n, control), d);
 }
 
 }  // namespace velorn

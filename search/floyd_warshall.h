@@ -11,6 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "search/cpu_features.h"
 #include "search/search_control.h"
@@ -18,6 +21,34 @@
 namespace velorn {
 
 enum class Lanes { Auto, U8, U16, I32 };
+
+// Distances after the closure, kept in the lane type they were computed in
+// (a quarter of the memory for 8-bit lanes).
+class ClosedMatrix {
+public:
+    int32_t size() const { return n_; }
+    // Distances from vertex i to 0 .. n - 1: kNoPath for "no path" and for
+    // any distance of kNoPath or more.
+    void row(int32_t i, int32_t* out) const;
+
+private:
+    friend struct ClosedMatrixAccess;
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    int32_t n_ = 0;
+    size_t ld_ = 0;
+    Lanes lanes_ = Lanes::I32;
+    int32_t cap_ = 0;
+    std::unique_ptr<void, Free> data_;
+};
+
+// Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
+// no edge, 0 on the diagonal), releasing d's memory as soon as it is read.
+// Throws Cancelled.
+ClosedMatrix closeDistances(std::vector<int32_t>&& d, int32_t n, SearchControl* control = nullptr);
+ClosedMatrix closeDistancesWith(std::vector<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa,
+                                int threads, SearchControl* control = nullptr);
 
 // Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
 // no edge, 0 on the diagonal) in place: afterwards d[i * n + j] is the

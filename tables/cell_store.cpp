@@ -11,7 +11,7 @@ namespace velorn {
 // Column-major inside a tile, so a column segment is contiguous: the
 // single-source search reads whole columns.
 struct CellStore::Tile {
-    CellCode code[kTileSide * kTileSide] = {};
+    CellCode code[kTileSide * kTileSide];  // zeroed by tileFor, unless a whole-tile write follows
     int32_t filled = 0;   // cells != kEmpty
     int32_t special = 0;  // cells < 0 ("~" or pool)
     int32_t zeros = 0;    // cells holding "0"
@@ -65,7 +65,8 @@ CellStore::Tile& CellStore::tileFor(int col, int row)
 {
     auto& slot = tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
     if (!slot) {
-        slot = std::make_unique<Tile>();
+        slot.reset(new Tile);
+        std::memset(slot->code, 0, sizeof slot->code);
         ++tileCount_;
     }
     return *slot;
@@ -283,6 +284,54 @@ bool CellStore::rangeMayHoldZero(int col0, int row0, int cols, int rows) const
             if (t && t->zeros != 0) return true;
         }
     return false;
+}
+
+}  // namespace velorn
+
+namespace velorn {
+
+void CellStore::writeBlock(int col0, int row0, int cols, int rows, const CellCode* codes, size_t ld)
+{
+    if (cols <= 0 || rows <= 0) return;
+    assert(col0 >= 0 && row0 >= 0 && isTiled(col0 + cols - 1, row0 + rows - 1));
+    const int colEnd = col0 + cols, rowEnd = row0 + rows;
+    for (int tc = col0 / kTileSide; tc * kTileSide < colEnd; ++tc) {
+        const int c0 = std::max(col0, tc * kTileSide), c1 = std::min(colEnd, (tc + 1) * kTileSide);
+        for (int tr = row0 / kTileSide; tr * kTileSide < rowEnd; ++tr) {
+            const int r0 = std::max(row0, tr * kTileSide), r1 = std::min(rowEnd, (tr + 1) * kTileSide);
+            auto& slot = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
+            if (!slot) {
+                // A tile the write covers whole needs no zeroing first: for a
+                // 10^8-cell result that saves a pass over 400 MB.
+                if (c1 - c0 == kTileSide && r1 - r0 == kTileSide) {
+                    slot.reset(new Tile);
+                    ++tileCount_;
+                } else {
+                    tileFor(c0, r0);
+                }
+            } else if (slot->special != 0) {
+                for (int c = c0; c < c1; ++c)
+                    for (int r = r0; r < r1; ++r) {
+                        const CellCode old = slot->code[(c % kTileSide) * kTileSide + r % kTileSide];
+                        if (old < kTilde) releasePool(old);
+                    }
+            }
+            Tile& t = *slot;
+            for (int c = c0; c < c1; ++c)
+                std::memcpy(&t.code[(c % kTileSide) * kTileSide + r0 % kTileSide],
+                            codes + static_cast<size_t>(c - col0) * ld + (r0 - row0), sizeof(CellCode) * (r1 - r0));
+            int32_t filled = 0, special = 0, zeros = 0;
+            for (const CellCode c : t.code) {
+                filled += c != kEmpty;
+                special += c < 0;
+                zeros += c == kZero;
+            }
+            t.filled = filled;
+            t.special = special;
+            t.zeros = zeros;
+            dropIfEmpty(tc, tr);
+        }
+    }
 }
 
 }  // namespace velorn

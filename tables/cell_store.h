@@ -65,6 +65,9 @@ public:
     void readColumn(int col, int row0, int count, CellCode* out) const;
     // Writes codes that are not pool codes (>= kTilde) to a column range.
     void writeColumn(int col, int row0, int count, const CellCode* codes);
+    // Writes codes that are not pool codes (>= kTilde) to a rectangle;
+    // codes[c * ld + r] goes to column col0 + c, row row0 + r.
+    void writeBlock(int col0, int row0, int cols, int rows, const CellCode* codes, size_t ld);
     // Empties a rectangle of the tiled part.
     void clearRect(int col0, int row0, int cols, int rows);
 

@@ -96,7 +96,9 @@ TEST(FloydWarshall, BoundCoversEveryFiniteDistance)
         floydWarshallPlain(ref.data(), n);
         const int64_t bound = distanceBound(d.data(), n);
         for (int64_t v : ref) {
-            if (v < kNoPath) EXPECT_LE(v, bound);
+            if (v < kNoPath) {
+                EXPECT_LE(v, bound);
+            }
         }
     }
 }
