@@ -590,6 +590,12 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* e)
 void StringGrid::focusInEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusInEvent(e);
+    // While a cell is edited its editor keeps the keys, whatever part of the
+    // grid was clicked.
+    if (editorOpen_) {
+        editor_->setFocus(e->reason());
+        return;
+    }
     if (const QRect r = cellRect(col_, row_); !r.isNull()) viewport()->update(r);
 }
 
@@ -653,13 +659,7 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
         return;
     }
     const QPoint cell = cellAt(pos);
-    if (cell.x() < 1 || cell.y() < 1) {
-        // Header cells and the empty area select nothing; an open editor
-        // keeps the keys.
-        if (editorOpen_) editor_->setFocus(Qt::MouseFocusReason);
-        return;
-    }
-    if (!hasFocus() && !(editorOpen_ && editor_->hasFocus())) setFocus(Qt::MouseFocusReason);
+    if (cell.x() < 1 || cell.y() < 1) return;  // header cells and the empty area select nothing
     if (e->modifiers() & Qt::ShiftModifier) {
         anchor_ = cell;  // extends the range; the current cell stays
         viewport()->update();

@@ -129,6 +129,7 @@ private slots:
     void leavingEditedCell();
     void focusChangeClosesBeforeButtonClick();
     void handlerWriteShowsInEditorSelected();
+    void clicksThatMoveNothingKeepEditorOpen();
     void writesToOtherCellsLeaveEditorAlone();
     void keyboardMoves_data();
     void keyboardMoves();
@@ -376,6 +377,22 @@ void StringGridTest::handlerWriteShowsInEditorSelected()
     QCOMPARE(f.take(), Events{"edit 2,2 '5'"});
     f.key(Qt::Key_Return);
     QCOMPARE(f.take(), Events{"edit 2,2 '5'"});
+}
+
+void StringGridTest::clicksThatMoveNothingKeepEditorOpen()
+{
+    Fixture f;
+    f.type("3");
+    f.take();
+    f.click(2, 0);
+    f.click(0, 2);
+    QTest::mouseClick(f.grid->viewport(), Qt::RightButton, {}, f.centre(3, 3));
+    QCOMPARE(f.take(), Events{});
+    QVERIFY(f.grid->editorOpen());
+    QCOMPARE(QApplication::focusWidget(), f.grid->inplaceEditor());
+    f.type("4");
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.take(), (Events{"edit 1,1 '34'", "edit 1,1 '34'"}));
 }
 
 void StringGridTest::writesToOtherCellsLeaveEditorAlone()
