@@ -111,6 +111,7 @@ void StringGrid::setDefaultColWidth(int px)
 {
     assert(px >= 0);
     cols_.defaultSize = px;
+    cols_.overrides.clear();  // a new default applies to every column
     updateScrollBars();
     placeEditor();
     viewport()->update();
@@ -120,6 +121,7 @@ void StringGrid::setDefaultRowHeight(int px)
 {
     assert(px >= 0);
     rows_.defaultSize = px;
+    rows_.overrides.clear();
     updateScrollBars();
     placeEditor();
     viewport()->update();

@@ -52,7 +52,8 @@ public:
     // (col, row) is always the cell whose editor text changed or closed.
     std::function<void(StringGrid* sender, int col, int row, const std::string& value)> OnSetEditText;
 
-    // Column width / row height, header included.
+    // Column width / row height, header included. A line resized on its own
+    // keeps its size until the next setDefaultColWidth / setDefaultRowHeight.
     int colWidth(int col) const;
     int rowHeight(int row) const;
     void setColWidth(int col, int px);

@@ -559,6 +559,10 @@ void StringGridTest::dragHeaderBorderResizes()
     QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, rowBorder - QPoint(0, 10));
     QCOMPARE(f.grid->rowHeight(1), 14);
     QCOMPARE(f.take(), Events{});
+
+    f.grid->setDefaultColWidth(40);  // a new default resets every column
+    QCOMPARE(f.grid->colWidth(2), 40);
+    QCOMPARE(f.grid->rowHeight(1), 14);
 }
 
 void StringGridTest::dragSelectsRange()
