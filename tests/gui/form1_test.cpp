@@ -1,4 +1,639 @@
+// The main window driven like a user drives it: count typed, pasted and
+// stepped; weights typed cell by cell; every button; failures in the error
+// box; the help window opened from the keyboard; tab order.
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+#include "shell/Unit1.h"
+#include "shell/Unit2.h"
+#include "shell/error_box.h"
+#include "shell/spin_edit.h"
+#include "shell/string_grid.h"
+#include "tables/int_text.h"
+
+using velorn::StringGrid;
+using velorn::Table;
+
+namespace {
+
+// Text of cell (col, row); "~" etc. as stored.
+QString at(const Table& table, int col, int row)
+{
+    return QString::fromStdString(table.text(col, row));
+}
+
+// Texts of a block of data cells, row by row, cells joined by " ", rows by "/".
+QString block(const Table& table, int cols, int rows, int firstCol = 1)
+{
+    QStringList lines;
+    for (int r = 1; r <= rows; ++r) {
+        QStringList cells;
+        for (int c = firstCol; c < firstCol + cols; ++c) cells << at(table, c, r);
+        lines << cells.join(' ');
+    }
+    return lines.join('/');
+}
+
+// What the error boxes said while `action` ran; each is closed with OK.
+struct ErrorBoxes {
+    QStringList texts;
+    QStringList titles;
+
+    void during(const std::function<void()>& action)
+    {
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != velorn::kErrorBoxName || !box->isVisible()) return;
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            texts << box->text();
+            titles << box->windowTitle();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        watch.start();
+        action();
+        watch.stop();
+    }
+};
+
+class Fixture {
+public:
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    velorn::MatrixTables& t = form->tables;
+
+    Fixture()
+    {
+        Form1 = form.get();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get())) qFatal("main window did not become active");
+    }
+    ~Fixture() { Form1 = nullptr; }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    void clickCell(StringGrid* grid, int col, int row)
+    {
+        const QRect r = grid->cellRect(col, row);
+        QVERIFY2(!r.isNull(), "cell not in view");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Keys as typed: each goes to whatever has the focus; '\b' is Backspace.
+    void type(const QString& keys)
+    {
+        for (QChar c : keys) {
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY(target);
+            if (c == u'\b') QTest::keyClick(target, Qt::Key_Backspace);
+            else QTest::keyClicks(target, QString(c));
+        }
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, k, m);
+    }
+
+    // The offscreen platform activates no window when a modal one closes.
+    void reactivate()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Replaces the count text by typing into the spin edit, key by key.
+    void typeCount(const QString& text)
+    {
+        click(form->SpinEdit1);
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        type(text);
+    }
+
+    void expectSize(int count)
+    {
+        for (const Table* table : {&t.StringGrid1, &t.StringGrid2}) {
+            QCOMPARE(table->colCount(), count);
+            QCOMPARE(table->rowCount(), count);
+        }
+    }
+
+    void expectHeaders(int upTo)
+    {
+        for (const Table* table : {&t.StringGrid1, &t.StringGrid2}) {
+            QCOMPARE(at(*table, 0, 0), QString());
+            for (int k = 1; k <= upTo; ++k) {
+                QCOMPARE(at(*table, k, 0), QString::number(k));
+                QCOMPARE(at(*table, 0, k), QString::number(k));
+            }
+        }
+    }
+
+    // Types weights into the input table: cell by cell, a click on each.
+    void typeWeight(int col, int row, const QString& weight)
+    {
+        clickCell(form->StringGrid1, col, row);
+        type(weight);
+    }
+};
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void windowAndControls_data();
+    void windowAndControls();
+    void startUpState();
+    void widthIsCappedTablesGrowInHeight();
+    void tabOrder();
+
+    void typedCount_data();
+    void typedCount();
+    void countTypedKeyByKey();
+    void pastedAndSteppedCount();
+    void shrinkAndRegrow();
+    void shrinkMovesRememberedCell();
+
+    void weightEntryPerKeystroke_data();
+    void weightEntryPerKeystroke();
+    void pastedWeightKeepsItsForm();
+    void typingChecksTheEditedCellAfterResultTableClick();
+
+    void randomFillsSymmetricGraph();
+    void clearEmptiesInputData();
+    void searchesOnTypedGraph();
+    void buttonClickLeavesCountFirst();
+    void emptyCountShowsErrorBox();
+
+    void helpOpensByMouseSpaceAndEnter_data();
+    void helpOpensByMouseSpaceAndEnter();
+};
+
+void Form1Test::initTestCase()
+{
+    Form2 = new TForm2;
+}
+
+void Form1Test::cleanupTestCase()
+{
+    delete Form2;
+    Form2 = nullptr;
+}
+
+void Form1Test::windowAndControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("input") << "StringGrid1" << "Form1" << QRect(0, 40, 281, 265) << "";
+    QTest::newRow("label") << "StaticText1" << "" << QRect(74, 8, 104, 20) << "Amount of units";
+    QTest::newRow("count") << "SpinEdit1" << "" << QRect(8, 5, 65, 22) << "5";
+    QTest::newRow("Panel2") << "Panel2" << "Form1" << QRect(192, 0, 169, 33) << "";
+    QTest::newRow("Deikstra") << "Deikstra" << "Panel2" << QRect(6, 5, 75, 22) << "Deikstra";
+    QTest::newRow("Floid") << "Floid" << "Panel2" << QRect(86, 5, 75, 22) << "Floid";
+    QTest::newRow("result") << "StringGrid2" << "Form1" << QRect(288, 40, 281, 265) << "";
+    QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(368, 0, 201, 33) << "";
+    QTest::newRow("Random") << "RandomSet" << "Panel1" << QRect(6, 5, 59, 22) << "Random";
+    QTest::newRow("Clear") << "Clear" << "Panel1" << QRect(70, 5, 59, 22) << "Clear";
+    QTest::newRow("Help") << "Help" << "Panel1" << QRect(134, 5, 59, 22) << "Help";
+}
+
+void Form1Test::windowAndControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    Fixture f;
+    QCOMPARE(f.form->windowTitle(), QString("Velorn v1.0"));
+    QCOMPARE(f.form->size(), QSize(569, 305));
+    auto* w = f.form->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), geometry);
+    if (!parent.isEmpty()) QCOMPARE(w->parentWidget()->objectName(), parent);
+    else QCOMPARE(w->parentWidget()->geometry(), QRect(0, 0, 185, 33));  // the count panel
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->font().pixelSize(), 13);
+        QVERIFY(button->font().bold());
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        QCOMPARE(label->text(), caption);
+        QVERIFY(label->font().bold() && label->font().italic());
+        // The caption fits its box.
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(caption) <= geometry.width());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        QCOMPARE(edit->text(), caption);
+        QCOMPARE(edit->maxLength(), 4);
+    }
+}
+
+void Form1Test::startUpState()
+{
+    Fixture f;
+    f.expectSize(6);
+    f.expectHeaders(5);
+    QCOMPARE(at(f.t.StringGrid1, 6, 0), QString());
+    QCOMPARE(block(f.t.StringGrid1, 5, 5), QString("    /    /    /    /    "));
+    QCOMPARE(block(f.t.StringGrid2, 5, 5), QString("    /    /    /    /    "));
+    QCOMPARE(f.t.SelectedCol, 1);
+    QCOMPARE(f.t.SelectedRow, 1);
+    QCOMPARE(f.t.NumberedUpTo, 6);
+    QCOMPARE(f.form->StringGrid1->Col(), 1);
+    QCOMPARE(f.form->StringGrid1->Row(), 1);
+    QVERIFY(f.form->StringGrid1->editing());
+    QVERIFY(!f.form->StringGrid2->editing());
+    QCOMPARE(f.form->StringGrid1->accessibleName(), QString("Weights"));
+    QCOMPARE(f.form->StringGrid2->accessibleName(), QString("Results"));
+    QCOMPARE(f.form->StringGrid1->colWidth(1), 32);
+    QCOMPARE(f.form->StringGrid2->rowHeight(1), 24);
+}
+
+void Form1Test::widthIsCappedTablesGrowInHeight()
+{
+    Fixture f;
+    f.form->resize(700, 405);
+    QCOMPARE(f.form->width(), 569);
+    QCOMPARE(f.form->StringGrid1->geometry(), QRect(0, 40, 281, 365));
+    QCOMPARE(f.form->StringGrid2->geometry(), QRect(288, 40, 281, 365));
+}
+
+void Form1Test::tabOrder()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    w.SpinEdit1->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> fromCount = {w.Deikstra, w.Floid, w.StringGrid2};
+    for (QWidget* next : fromCount) {
+        f.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // The table keeps Tab for its cells.
+    f.key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.StringGrid2);
+
+    w.RandomSet->setFocus(Qt::TabFocusReason);
+    for (QWidget* next : {static_cast<QWidget*>(w.Clear), static_cast<QWidget*>(w.Help), static_cast<QWidget*>(w.StringGrid1)}) {
+        f.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    w.SpinEdit1->setFocus(Qt::TabFocusReason);
+    f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.StringGrid1);
+    w.RandomSet->setFocus(Qt::TabFocusReason);
+    f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.StringGrid2);
+}
+
+void Form1Test::typedCount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("sizeWhileTyping");
+    QTest::addColumn<QString>("textAfterLeaving");
+    QTest::addColumn<int>("sizeAfterLeaving");
+    QTest::newRow("1 becomes 2 on leaving") << "1" << 6 << "2" << 3;
+    QTest::newRow("0 becomes 2 on leaving") << "0" << 6 << "2" << 3;
+    QTest::newRow("plus sign stays") << "+7" << 8 << "+7" << 8;
+    QTest::newRow("leading zero stays") << "09" << 10 << "09" << 10;
+    QTest::newRow("lone sign ignored") << "-" << 6 << "-" << 6;
+    QTest::newRow("maximum") << "9999" << 10000 << "9999" << 10000;
+}
+
+void Form1Test::typedCount()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, sizeWhileTyping);
+    QFETCH(QString, textAfterLeaving);
+    QFETCH(int, sizeAfterLeaving);
+    Fixture f;
+    f.typeCount(typed);
+    f.expectSize(sizeWhileTyping);
+    f.key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.form->Deikstra);
+    QCOMPARE(f.form->SpinEdit1->text(), textAfterLeaving);
+    f.expectSize(sizeAfterLeaving);
+    f.expectHeaders(std::min(sizeAfterLeaving - 1, 20));
+}
+
+void Form1Test::countTypedKeyByKey()
+{
+    Fixture f;
+    f.click(f.form->SpinEdit1);
+    f.key(Qt::Key_End);
+    f.key(Qt::Key_Backspace);
+    f.expectSize(6);  // empty text: nothing happens
+    f.type("1");
+    f.expectSize(6);  // below 2: nothing happens
+    QCOMPARE(at(f.t.StringGrid1, 6, 0), QString());
+    f.type("2");
+    f.expectSize(13);
+    f.expectHeaders(12);
+    QCOMPARE(f.t.NumberedUpTo, 13);
+}
+
+void Form1Test::pastedAndSteppedCount()
+{
+    Fixture f;
+    f.click(f.form->SpinEdit1);
+    f.key(Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("12345");
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("1234"));
+    f.expectSize(1235);
+
+    f.key(Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("xy");
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    f.expectSize(1235);  // pasted but not a count
+
+    f.key(Qt::Key_Up);  // value 2 when the text does not convert
+    QCOMPARE(f.form->SpinEdit1->text(), QString("3"));
+    f.expectSize(4);
+    f.key(Qt::Key_Down);
+    f.key(Qt::Key_Down);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("2"));
+    f.expectSize(3);
+
+    f.click(f.form->SpinEdit1->upButton());
+    f.expectSize(4);
+    f.typeCount("9999");
+    f.key(Qt::Key_Up);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("9999"));
+    f.expectSize(10000);
+}
+
+void Form1Test::shrinkAndRegrow()
+{
+    Fixture f;
+    f.typeCount("10");
+    f.t.StringGrid1.setText(8, 2, "7");
+    f.t.StringGrid1.setText(2, 8, "7");
+    f.t.StringGrid2.setText(10, 10, "0");
+    f.typeCount("3");
+    f.expectSize(4);
+    f.click(f.form->Clear);  // reaches the visible cells only
+    QCOMPARE(at(f.t.StringGrid1, 8, 2), QString("7"));
+    f.typeCount("10");
+    f.expectSize(11);
+    f.expectHeaders(10);
+    QCOMPARE(at(f.t.StringGrid1, 8, 2), QString("7"));
+    QCOMPARE(at(f.t.StringGrid1, 2, 8), QString("7"));
+    QCOMPARE(at(f.t.StringGrid2, 10, 10), QString("0"));
+}
+
+void Form1Test::shrinkMovesRememberedCell()
+{
+    Fixture f;
+    f.clickCell(f.form->StringGrid1, 5, 4);
+    QCOMPARE(f.t.SelectedCol, 5);
+    QCOMPARE(f.t.SelectedRow, 4);
+    f.typeCount("3");
+    QCOMPARE(f.form->StringGrid1->Col(), 3);
+    QCOMPARE(f.form->StringGrid1->Row(), 3);
+    QCOMPARE(f.t.SelectedCol, 3);
+    QCOMPARE(f.t.SelectedRow, 3);
+}
+
+void Form1Test::weightEntryPerKeystroke_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("afterEachKey");  // the cell and its mirror
+    QTest::newRow("weight") << 2 << 4 << "37" << QStringList{"3", "37"};
+    QTest::newRow("first key 0") << 2 << 4 << "05" << QStringList{"", "5"};
+    QTest::newRow("first key minus") << 3 << 1 << "-" << QStringList{""};
+    QTest::newRow("first key letter") << 3 << 1 << "a" << QStringList{""};
+    QTest::newRow("first key blank") << 3 << 1 << " " << QStringList{""};
+    QTest::newRow("letter after digits") << 3 << 1 << "12x" << QStringList{"1", "12", ""};
+    QTest::newRow("above 9999") << 5 << 2 << "10000" << QStringList{"1", "10", "100", "1000", ""};
+    QTest::newRow("backspace to empty") << 3 << 1 << "5\b" << QStringList{"5", ""};
+    QTest::newRow("diagonal") << 3 << 3 << "57" << QStringList{"", ""};
+}
+
+void Form1Test::weightEntryPerKeystroke()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, afterEachKey);
+    Fixture f;
+    f.clickCell(f.form->StringGrid1, col, row);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        f.type(keys.mid(i, 1));
+        QCOMPARE(at(f.t.StringGrid1, col, row), afterEachKey[i]);
+        QCOMPARE(at(f.t.StringGrid1, row, col), afterEachKey[i]);
+        QVERIFY(f.form->StringGrid1->editorOpen());
+        QCOMPARE(f.form->StringGrid1->inplaceEditor()->text(), afterEachKey[i]);
+    }
+    // Leaving the cell by mouse changes nothing more.
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    QCOMPARE(at(f.t.StringGrid1, col, row), afterEachKey.last());
+    QCOMPARE(at(f.t.StringGrid1, row, col), afterEachKey.last());
+}
+
+void Form1Test::pastedWeightKeepsItsForm()
+{
+    Fixture f;
+    f.clickCell(f.form->StringGrid1, 4, 1);
+    f.key(Qt::Key_F2);
+    QGuiApplication::clipboard()->setText("05");
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(at(f.t.StringGrid1, 4, 1), QString("05"));
+    QCOMPARE(at(f.t.StringGrid1, 1, 4), QString("05"));
+}
+
+void Form1Test::typingChecksTheEditedCellAfterResultTableClick()
+{
+    Fixture f;
+    f.typeWeight(2, 4, "8");
+    f.clickCell(f.form->StringGrid2, 3, 2);
+    QCOMPARE(f.t.SelectedCol, 3);
+    QCOMPARE(f.t.SelectedRow, 2);
+    f.t.StringGrid1.setText(3, 2, "6");
+    f.t.StringGrid1.setText(2, 3, "6");
+
+    // Back into the input table's current cell, without selecting another.
+    f.clickCell(f.form->StringGrid1, 2, 4);
+    QCOMPARE(f.t.SelectedRow, 2);
+    f.type("0");
+    QCOMPARE(at(f.t.StringGrid1, 2, 4), QString());
+    QCOMPARE(at(f.t.StringGrid1, 4, 2), QString());
+    f.type("7");
+    QCOMPARE(at(f.t.StringGrid1, 2, 4), QString("7"));
+    QCOMPARE(at(f.t.StringGrid1, 4, 2), QString("7"));
+    // The cell chosen in the result table is neither checked nor mirrored.
+    QCOMPARE(at(f.t.StringGrid1, 3, 2), QString("6"));
+    QCOMPARE(at(f.t.StringGrid1, 2, 3), QString("6"));
+
+    // ... but it still chose the start vertex: row 2.
+    f.click(f.form->Deikstra);
+    QCOMPARE(at(f.t.StringGrid2, 1, 2), QString("0"));
+    QCOMPARE(at(f.t.StringGrid2, 2, 2), QString("0"));
+    QCOMPARE(at(f.t.StringGrid2, 1, 4), QString("7"));
+}
+
+void Form1Test::randomFillsSymmetricGraph()
+{
+    Fixture f;
+    f.t.StringGrid1.setText(3, 3, "x");  // the diagonal is never written
+    f.t.StringGrid2.setText(1, 1, "r");
+    bool sawEdge = false;
+    for (int click = 0; click < 5; ++click) {
+        f.click(f.form->RandomSet);
+        for (int c = 1; c <= 5; ++c) {
+            for (int r = 1; r <= 5; ++r) {
+                if (c == r) continue;
+                const QString text = at(f.t.StringGrid1, c, r);
+                QCOMPARE(text, at(f.t.StringGrid1, r, c));
+                if (text.isEmpty()) continue;
+                sawEdge = true;
+                QVERIFY2(text.toInt() >= 1 && text.toInt() <= 10 && text == QString::number(text.toInt()),
+                         qPrintable(text));
+            }
+        }
+    }
+    QVERIFY(sawEdge);
+    QCOMPARE(at(f.t.StringGrid1, 3, 3), QString("x"));
+    QCOMPARE(at(f.t.StringGrid1, 1, 1), QString());
+    QCOMPARE(at(f.t.StringGrid2, 1, 1), QString("r"));
+    QCOMPARE(at(f.t.StringGrid1, 6, 1), QString());  // beyond the size
+}
+
+void Form1Test::clearEmptiesInputData()
+{
+    Fixture f;
+    f.click(f.form->RandomSet);
+    f.t.StringGrid1.setText(1, 1, "x");
+    f.t.StringGrid2.setText(2, 3, "r");
+    f.click(f.form->Clear);
+    QCOMPARE(block(f.t.StringGrid1, 5, 5), QString("    /    /    /    /    "));
+    f.expectHeaders(5);
+    QCOMPARE(at(f.t.StringGrid2, 2, 3), QString("r"));
+}
+
+void Form1Test::searchesOnTypedGraph()
+{
+    Fixture f;
+    f.typeCount("4");
+    f.typeWeight(2, 1, "4");
+    f.typeWeight(3, 2, "5");
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    f.click(f.form->Deikstra);
+    QCOMPARE(block(f.t.StringGrid2, 2, 4), QString("0 0/4 1/9 2/~ 0"));
+    QCOMPARE(block(f.t.StringGrid1, 4, 4), QString(" 4  /4  5 / 5  /   "));
+
+    f.click(f.form->Floid);
+    QCOMPARE(block(f.t.StringGrid2, 4, 4), QString("0 4 9 ~/4 0 5 ~/9 5 0 ~/~ ~ ~ 0"));
+    f.click(f.form->Floid);  // again: the same table
+    QCOMPARE(block(f.t.StringGrid2, 4, 4), QString("0 4 9 ~/4 0 5 ~/9 5 0 ~/~ ~ ~ 0"));
+
+    f.clickCell(f.form->StringGrid2, 2, 3);  // start vertex 3
+    f.click(f.form->Deikstra);
+    QCOMPARE(block(f.t.StringGrid2, 4, 4), QString("9 2  /5 3  /0 0  /~ 0  "));
+}
+
+void Form1Test::buttonClickLeavesCountFirst()
+{
+    Fixture f;
+    f.typeCount("1");
+    f.expectSize(6);
+    f.click(f.form->Floid);  // the focus leaves first: count 2, then the search
+    QCOMPARE(f.form->SpinEdit1->text(), QString("2"));
+    f.expectSize(3);
+    QCOMPARE(block(f.t.StringGrid2, 2, 2), QString("0 ~/~ 0"));
+}
+
+void Form1Test::emptyCountShowsErrorBox()
+{
+    Fixture f;
+    f.click(f.form->Floid);
+    const QString results = block(f.t.StringGrid2, 5, 5);
+    f.typeCount("");
+
+    ErrorBoxes boxes;
+    boxes.during([&] { f.click(f.form->Floid); });
+    QCOMPARE(boxes.texts, QStringList{"'' is not a valid integer value."});
+    QCOMPARE(boxes.titles, QStringList{"form1_test"});
+    QCOMPARE(block(f.t.StringGrid2, 5, 5), results);  // nothing changed
+
+    boxes.during([&] { f.click(f.form->Deikstra); });
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts[1], QString("'' is not a valid integer value."));
+    QCOMPARE(block(f.t.StringGrid2, 5, 5), QString("    /    /    /    /    "));  // emptied first
+    f.expectHeaders(5);
+
+    // The program goes on.
+    QVERIFY(f.form->isVisible());
+    f.reactivate();
+    f.typeCount("3");
+    f.click(f.form->Floid);
+    QCOMPARE(block(f.t.StringGrid2, 3, 3), QString("0 ~ ~/~ 0 ~/~ ~ 0"));
+}
+
+void Form1Test::helpOpensByMouseSpaceAndEnter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("Space") << "Space";
+    QTest::newRow("Enter") << "Enter";
+}
+
+void Form1Test::helpOpensByMouseSpaceAndEnter()
+{
+    QFETCH(QString, how);
+    Fixture f;
+    QPushButton* help = f.form->Help;
+    help->setFocus(Qt::TabFocusReason);
+
+    bool openAfterRelease = false;
+    bool memoHadFocus = false;
+    bool mainDisabled = false;
+    QTimer::singleShot(0, Form2, [&] {
+        (void)QTest::qWaitFor([] { return Form2->Memo1->hasFocus(); }, 2000);
+        memoHadFocus = Form2->Memo1->hasFocus();
+        mainDisabled = !f.form->isEnabled() || QApplication::activeModalWidget() == Form2;
+        // The release of the key that clicked the button reaches the memo.
+        if (how == "Enter") QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        openAfterRelease = Form2->isVisible();
+        QTest::keyClick(Form2->Memo1, Qt::Key_Escape);
+    });
+    QTimer::singleShot(5000, Form2, [] { Form2->hide(); });  // no hang on failure
+
+    if (how == "mouse") {
+        QTest::mouseClick(help, Qt::LeftButton);
+    } else if (how == "Space") {
+        QTest::keyPress(help, Qt::Key_Space);
+        QVERIFY(!openAfterRelease && !Form2->isVisible());  // clicks on release
+        QTest::keyRelease(help, Qt::Key_Space);
+    } else {
+        QTest::keyPress(help, Qt::Key_Return);  // clicks as the key goes down
+    }
+    QVERIFY(memoHadFocus);
+    QVERIFY(mainDisabled);
+    QVERIFY(openAfterRelease);
+    QVERIFY(!Form2->isVisible());
+    f.reactivate();
+    QCOMPARE(QApplication::focusWidget(), help);
+}
+
+QTEST_MAIN(Form1Test)
 #include "form1_test.moc"
