@@ -11,12 +11,13 @@ namespace velorn {
 // Pending is the only state the scan looks for.
 enum VertexState : uint8_t { Unreached = 1, Pending = 2, Scanned = 3 };
 
-// For j in [0, n): if w[j] > 0 and w[j] + di < dist[j], then
-// dist[j] := w[j] + di, from[j] := i, state[j] := Pending.
-// w <= 0 means no edge. Sums are 64-bit, so no weight can overflow them.
-void relaxFromVertex(const int32_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
-                     int32_t* __restrict from, uint8_t* __restrict state);
-void relaxFromVertexPlain(const int32_t* __restrict w, int n, int64_t di, int32_t i,
+// For j in [0, n), with the weight x = w[j] + bias: if x > 0 and
+// x + di < dist[j], then dist[j] := x + di, from[j] := i,
+// state[j] := Pending. x <= 0 means no edge. bias is 0 or -1 (which reads
+// cell codes as weights); sums are 64-bit, so no weight overflows them.
+void relaxFromVertex(const int32_t* __restrict w, int32_t bias, int n, int64_t di, int32_t i,
+                     int64_t* __restrict dist, int32_t* __restrict from, uint8_t* __restrict state);
+void relaxFromVertexPlain(const int32_t* __restrict w, int32_t bias, int n, int64_t di, int32_t i,
                           int64_t* __restrict dist, int32_t* __restrict from, uint8_t* __restrict state);
 
 }  // namespace velorn

@@ -15,6 +15,10 @@ struct CellStore::Tile {
     int32_t filled = 0;   // cells != kEmpty
     int32_t special = 0;  // cells < 0 ("~" or pool)
     int32_t zeros = 0;    // cells holding "0"
+    // Tiles of 16 KiB would sit a power of two apart, so a column read,
+    // which takes one segment from each, would map them all onto a few
+    // cache sets; three more lines spread them out.
+    char skew[3 * 64 - 3 * sizeof(int32_t)];
 };
 
 namespace {
@@ -180,8 +184,17 @@ void CellStore::setText(int col, int row, std::string_view text)
 void CellStore::readColumn(int col, int row0, int count, CellCode* out) const
 {
     assert(col >= 0 && row0 >= 0 && count >= 0 && isTiled(col, row0 + count - (count > 0)));
-    int row = row0;
+    // A column crosses one tile every 64 rows, and each tile lives apart:
+    // touch all segments first so their cache misses overlap instead of
+    // queueing one after another (a 10000-row column is 157 tiles).
     const int end = row0 + count;
+    for (int row = row0; row < end; row = (row / kTileSide + 1) * kTileSide)
+        if (const Tile* t = tileAt(col, row)) {
+            const char* p = reinterpret_cast<const char*>(&t->code[(col % kTileSide) * kTileSide + row % kTileSide]);
+            for (int line = 0; line < kTileSide * static_cast<int>(sizeof(CellCode)); line += 64)
+                __builtin_prefetch(p + line);
+        }
+    int row = row0;
     while (row < end) {
         const int n = std::min(end - row, kTileSide - row % kTileSide);
         const Tile* t = tileAt(col, row);
