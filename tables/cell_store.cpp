@@ -4,21 +4,113 @@
 #include <cassert>
 #include <cstring>
 
+#include "tables/big_memory.h"
 #include "tables/int_text.h"
 
 namespace velorn {
 
-// Column-major inside a tile, so a column segment is contiguous: the
-// single-source search reads whole columns.
-struct CellStore::Tile {
-    CellCode code[kTileSide * kTileSide];  // zeroed by tileFor, unless a whole-tile write follows
+namespace {
+
+constexpr int kCells = CellStore::kTileSide * CellStore::kTileSide;
+constexpr CellCode kZero = CellStore::codeOfInt(0);
+constexpr uint8_t kNarrowTilde = 255;
+
+inline CellCode widenCode(uint8_t b)
+{
+    return b == kNarrowTilde ? CellStore::kTilde : static_cast<CellCode>(b);
+}
+
+inline uint8_t narrowCode(CellCode c)
+{
+    return c == CellStore::kTilde ? kNarrowTilde : static_cast<uint8_t>(c);
+}
+
+inline int offsetOf(int col, int row)
+{
+    // Column-major inside a tile, so a column segment is contiguous: the
+    // single-source search reads whole columns.
+    return (col % CellStore::kTileSide) * CellStore::kTileSide + row % CellStore::kTileSide;
+}
+
+}  // namespace
+
+// A header line, then the codes: kCells bytes (narrow) or kCells codes.
+struct alignas(64) CellStore::Tile {
     int32_t filled = 0;   // cells != kEmpty
     int32_t special = 0;  // cells < 0 ("~" or pool)
     int32_t zeros = 0;    // cells holding "0"
-    // Tiles of 16 KiB would sit a power of two apart, so a column read,
-    // which takes one segment from each, would map them all onto a few
-    // cache sets; three more lines spread them out.
-    char skew[3 * 64 - 3 * sizeof(int32_t)];
+    bool wide = false;
+
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this + 1); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+    CellCode* codes() { return reinterpret_cast<CellCode*>(this + 1); }
+    const CellCode* codes() const { return reinterpret_cast<const CellCode*>(this + 1); }
+    CellCode at(int offset) const { return wide ? codes()[offset] : widenCode(bytes()[offset]); }
+
+    void count(CellCode old, CellCode c)
+    {
+        filled += (c != kEmpty) - (old != kEmpty);
+        special += (c < 0) - (old < 0);
+        zeros += (c == kZero) - (old == kZero);
+    }
+};
+
+namespace {
+
+// Byte sizes of the two kinds. Wide tiles would sit a power of two apart,
+// so a column read, which takes one segment from each, would map them all
+// onto a few cache sets; three more lines spread them out.
+constexpr size_t kNarrowBytes = 64 + kCells;
+constexpr size_t kWideBytes = 64 + kCells * sizeof(CellCode) + 3 * 64;
+
+}  // namespace
+
+// Tiles come from large zeroed chunks, and freed tiles are kept for the
+// next fill: a table that is cleared and filled again costs no new memory.
+class CellStore::TileArena {
+public:
+    ~TileArena()
+    {
+        for (char* chunk : chunks_) freeBig(chunk, kChunkBytes);
+    }
+
+    // A tile of the kind asked, counters at 0 and, when `zeroed`, every
+    // code empty; otherwise its codes are left for the caller to overwrite.
+    Tile* take(bool wide, bool zeroed)
+    {
+        Kind& kind = kinds_[wide];
+        Tile* t;
+        if (!kind.free.empty()) {
+            t = kind.free.back();
+            kind.free.pop_back();
+            if (zeroed) std::memset(t->bytes(), 0, wide ? kCells * sizeof(CellCode) : kCells);
+            t->filled = t->special = t->zeros = 0;
+        } else {
+            const size_t size = wide ? kWideBytes : kNarrowBytes;
+            if (kind.next + size > kind.end) {
+                char* chunk = static_cast<char*>(allocateBig(kChunkBytes));
+                chunks_.push_back(chunk);
+                kind.next = chunk;
+                kind.end = chunk + kChunkBytes;
+            }
+            t = new (kind.next) Tile;  // fresh chunk memory is zero already
+            kind.next += size;
+        }
+        t->wide = wide;
+        return t;
+    }
+
+    void give(Tile* t) { kinds_[t->wide].free.push_back(t); }
+
+private:
+    static constexpr size_t kChunkBytes = 32 << 20;  // 16 huge pages
+    struct Kind {
+        char* next = nullptr;
+        char* end = nullptr;
+        std::vector<Tile*> free;
+    };
+    std::vector<char*> chunks_;
+    Kind kinds_[2];
 };
 
 namespace {
@@ -28,11 +120,16 @@ uint64_t farKey(int col, int row)
     return (static_cast<uint64_t>(static_cast<uint32_t>(col)) << 32) | static_cast<uint32_t>(row);
 }
 
-constexpr CellCode kZero = CellStore::codeOfInt(0);
-
 bool isTiled(int col, int row)
 {
     return col < CellStore::kTiledLimit && row < CellStore::kTiledLimit;
+}
+
+bool allNarrow(const CellCode* codes, int n)
+{
+    bool ok = true;
+    for (int k = 0; k < n; ++k) ok &= CellStore::isNarrowCode(codes[k]);
+    return ok;
 }
 
 }  // namespace
@@ -56,40 +153,64 @@ std::optional<CellCode> plainCodeOf(std::string_view text)
     return CellStore::codeOfInt(static_cast<int32_t>(v));
 }
 
-CellStore::CellStore() : tiles_(static_cast<size_t>(kTilesPerSide) * kTilesPerSide) {}
+CellStore::CellStore()
+    : arena_(std::make_unique<TileArena>()), tiles_(static_cast<size_t>(kTilesPerSide) * kTilesPerSide, nullptr)
+{
+}
 
 CellStore::~CellStore() = default;
 
 CellStore::Tile* CellStore::tileAt(int col, int row) const
 {
-    return tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide].get();
+    return tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
 }
 
-CellStore::Tile& CellStore::tileFor(int col, int row)
+CellStore::Tile& CellStore::tileFor(int col, int row, bool wide)
 {
-    auto& slot = tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
+    Tile*& slot = tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
     if (!slot) {
-        slot.reset(new Tile);
-        std::memset(slot->code, 0, sizeof slot->code);
+        slot = arena_->take(wide, true);
         ++tileCount_;
+    } else if (wide && !slot->wide) {
+        return widen(col, row);
     }
     return *slot;
 }
 
+CellStore::Tile& CellStore::widen(int col, int row)
+{
+    Tile*& slot = tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
+    Tile* narrow = slot;
+    Tile* wide = arena_->take(true, false);
+    for (int k = 0; k < kCells; ++k) wide->codes()[k] = widenCode(narrow->bytes()[k]);
+    wide->filled = narrow->filled;
+    wide->special = narrow->special;
+    wide->zeros = narrow->zeros;
+    arena_->give(narrow);
+    slot = wide;
+    return *wide;
+}
+
 void CellStore::dropIfEmpty(int tileCol, int tileRow)
 {
-    auto& slot = tiles_[static_cast<size_t>(tileCol) * kTilesPerSide + tileRow];
+    Tile*& slot = tiles_[static_cast<size_t>(tileCol) * kTilesPerSide + tileRow];
     if (slot && slot->filled == 0) {
-        slot.reset();
+        arena_->give(slot);
+        slot = nullptr;
         --tileCount_;
     }
+}
+
+size_t CellStore::wideTileCount() const
+{
+    return static_cast<size_t>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile* t) { return t && t->wide; }));
 }
 
 CellCode CellStore::code(int col, int row) const
 {
     assert(col >= 0 && row >= 0 && isTiled(col, row));
     const Tile* t = tileAt(col, row);
-    return t ? t->code[(col % kTileSide) * kTileSide + row % kTileSide] : kEmpty;
+    return t ? t->at(offsetOf(col, row)) : kEmpty;
 }
 
 std::string_view CellStore::poolText(CellCode c) const
@@ -147,15 +268,16 @@ CellCode CellStore::poolCode(std::string_view text)
 
 void CellStore::store(int col, int row, CellCode c)
 {
-    Tile* t = c == kEmpty ? tileAt(col, row) : &tileFor(col, row);
+    Tile* t = c == kEmpty ? tileAt(col, row) : &tileFor(col, row, !isNarrowCode(c));
     if (!t) return;
-    CellCode& slot = t->code[(col % kTileSide) * kTileSide + row % kTileSide];
-    const CellCode old = slot;
+    const int off = offsetOf(col, row);
+    const CellCode old = t->at(off);
     if (old < kTilde) releasePool(old);
-    t->filled += (c != kEmpty) - (old != kEmpty);
-    t->special += (c < 0) - (old < 0);
-    t->zeros += (c == kZero) - (old == kZero);
-    slot = c;
+    t->count(old, c);
+    if (t->wide)
+        t->codes()[off] = c;
+    else
+        t->bytes()[off] = narrowCode(c);
     if (t->filled == 0) dropIfEmpty(col / kTileSide, row / kTileSide);
 }
 
@@ -190,18 +312,22 @@ void CellStore::readColumn(int col, int row0, int count, CellCode* out) const
     const int end = row0 + count;
     for (int row = row0; row < end; row = (row / kTileSide + 1) * kTileSide)
         if (const Tile* t = tileAt(col, row)) {
-            const char* p = reinterpret_cast<const char*>(&t->code[(col % kTileSide) * kTileSide + row % kTileSide]);
-            for (int line = 0; line < kTileSide * static_cast<int>(sizeof(CellCode)); line += 64)
-                __builtin_prefetch(p + line);
+            const char* p = t->wide ? reinterpret_cast<const char*>(&t->codes()[offsetOf(col, row)])
+                                    : reinterpret_cast<const char*>(&t->bytes()[offsetOf(col, row)]);
+            for (int line = 0; line < (t->wide ? 4 : 1) * 64; line += 64) __builtin_prefetch(p + line);
         }
     int row = row0;
     while (row < end) {
         const int n = std::min(end - row, kTileSide - row % kTileSide);
         const Tile* t = tileAt(col, row);
-        if (t)
-            std::memcpy(out, &t->code[(col % kTileSide) * kTileSide + row % kTileSide], sizeof(CellCode) * n);
-        else
+        if (!t) {
             std::memset(out, 0, sizeof(CellCode) * n);
+        } else if (t->wide) {
+            std::memcpy(out, &t->codes()[offsetOf(col, row)], sizeof(CellCode) * n);
+        } else {
+            const uint8_t* b = &t->bytes()[offsetOf(col, row)];
+            for (int k = 0; k < n; ++k) out[k] = widenCode(b[k]);
+        }
         out += n;
         row += n;
     }
@@ -210,35 +336,7 @@ void CellStore::readColumn(int col, int row0, int count, CellCode* out) const
 void CellStore::writeColumn(int col, int row0, int count, const CellCode* codes)
 {
     assert(col >= 0 && row0 >= 0 && count >= 0 && isTiled(col, row0 + count - (count > 0)));
-    int row = row0;
-    const int end = row0 + count;
-    while (row < end) {
-        const int n = std::min(end - row, kTileSide - row % kTileSide);
-        Tile* t = tileAt(col, row);
-        bool anyFilled = false;
-        for (int k = 0; k < n; ++k) anyFilled |= codes[k] != kEmpty;
-        if (!t && anyFilled) t = &tileFor(col, row);
-        if (t) {
-            CellCode* slot = &t->code[(col % kTileSide) * kTileSide + row % kTileSide];
-            int filled = 0, special = 0, zeros = 0;
-            for (int k = 0; k < n; ++k) {
-                const CellCode old = slot[k];
-                if (old < kTilde) releasePool(old);
-                const CellCode c = codes[k];
-                assert(c >= kTilde);
-                filled += (c != kEmpty) - (old != kEmpty);
-                special += (c < 0) - (old < 0);
-                zeros += (c == kZero) - (old == kZero);
-                slot[k] = c;
-            }
-            t->filled += filled;
-            t->special += special;
-            t->zeros += zeros;
-            if (t->filled == 0) dropIfEmpty(col / kTileSide, row / kTileSide);
-        }
-        codes += n;
-        row += n;
-    }
+    writeBlock(col, row0, 1, count, codes, static_cast<size_t>(count));
 }
 
 void CellStore::clearRect(int col0, int row0, int cols, int rows)
@@ -248,25 +346,84 @@ void CellStore::clearRect(int col0, int row0, int cols, int rows)
     const int colEnd = col0 + cols, rowEnd = row0 + rows;
     for (int tc = col0 / kTileSide; tc * kTileSide < colEnd; ++tc) {
         for (int tr = row0 / kTileSide; tr * kTileSide < rowEnd; ++tr) {
-            Tile* t = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr].get();
+            Tile* t = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
             if (!t) continue;
             const int c0 = std::max(col0, tc * kTileSide), c1 = std::min(colEnd, (tc + 1) * kTileSide);
             const int r0 = std::max(row0, tr * kTileSide), r1 = std::min(rowEnd, (tr + 1) * kTileSide);
             if (c1 - c0 == kTileSide && r1 - r0 == kTileSide && t->special == 0) {
                 t->filled = 0;  // whole tile, nothing pooled: drop it outright
             } else {
-                for (int c = c0; c < c1; ++c) {
-                    CellCode* slot = &t->code[(c % kTileSide) * kTileSide];
+                for (int c = c0; c < c1; ++c)
                     for (int r = r0; r < r1; ++r) {
-                        CellCode& cell = slot[r % kTileSide];
-                        if (cell < kTilde) releasePool(cell);
-                        t->filled -= cell != kEmpty;
-                        t->special -= cell < 0;
-                        t->zeros -= cell == kZero;
-                        cell = kEmpty;
+                        const int off = offsetOf(c, r);
+                        const CellCode old = t->at(off);
+                        if (old < kTilde) releasePool(old);
+                        t->count(old, kEmpty);
+                        if (t->wide)
+                            t->codes()[off] = kEmpty;
+                        else
+                            t->bytes()[off] = 0;
                     }
+            }
+            dropIfEmpty(tc, tr);
+        }
+    }
+}
+
+void CellStore::writeBlock(int col0, int row0, int cols, int rows, const CellCode* codes, size_t ld)
+{
+    if (cols <= 0 || rows <= 0) return;
+    assert(col0 >= 0 && row0 >= 0 && isTiled(col0 + cols - 1, row0 + rows - 1));
+    const int colEnd = col0 + cols, rowEnd = row0 + rows;
+    for (int tc = col0 / kTileSide; tc * kTileSide < colEnd; ++tc) {
+        const int c0 = std::max(col0, tc * kTileSide), c1 = std::min(colEnd, (tc + 1) * kTileSide);
+        for (int tr = row0 / kTileSide; tr * kTileSide < rowEnd; ++tr) {
+            const int r0 = std::max(row0, tr * kTileSide), r1 = std::min(rowEnd, (tr + 1) * kTileSide);
+            auto segment = [&](int c) { return codes + static_cast<size_t>(c - col0) * ld + (r0 - row0); };
+            bool narrow = true;
+            for (int c = c0; c < c1; ++c) narrow &= allNarrow(segment(c), r1 - r0);
+            const bool whole = c1 - c0 == kTileSide && r1 - r0 == kTileSide;
+
+            Tile*& slot = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
+            if (slot && whole && slot->special == 0 && slot->wide != narrow) {
+                slot->filled = slot->special = slot->zeros = 0;  // all overwritten, nothing pooled
+            } else if (slot && whole && slot->special == 0) {
+                arena_->give(slot);  // the other kind fits better: swap
+                slot = arena_->take(!narrow, false);
+            } else if (!slot) {
+                // A tile the write covers whole needs no zeroing first: for a
+                // 10^8-cell result that saves a pass over the memory.
+                slot = arena_->take(!narrow, !whole);
+                ++tileCount_;
+            } else {
+                // Take the old codes of the region out of the counters.
+                for (int c = c0; c < c1; ++c)
+                    for (int r = r0; r < r1; ++r) {
+                        const CellCode old = slot->at(offsetOf(c, r));
+                        if (old < kTilde) releasePool(old);
+                        slot->count(old, kEmpty);
+                    }
+                if (!narrow && !slot->wide) widen(c0, r0);
+            }
+            Tile& t = *slot;
+            int32_t filled = 0, special = 0, zeros = 0;
+            for (int c = c0; c < c1; ++c) {
+                const CellCode* src = segment(c);
+                for (int k = 0; k < r1 - r0; ++k) {
+                    filled += src[k] != kEmpty;
+                    special += src[k] < 0;
+                    zeros += src[k] == kZero;
+                }
+                if (t.wide) {
+                    std::memcpy(&t.codes()[offsetOf(c, r0)], src, sizeof(CellCode) * (r1 - r0));
+                } else {
+                    uint8_t* dst = &t.bytes()[offsetOf(c, r0)];
+                    for (int k = 0; k < r1 - r0; ++k) dst[k] = narrowCode(src[k]);
                 }
             }
+            t.filled += filled;
+            t.special += special;
+            t.zeros += zeros;
             dropIfEmpty(tc, tr);
         }
     }
@@ -284,67 +441,15 @@ bool CellStore::columnIsPlain(int col, int row0, int count) const
     return true;
 }
 
-}  // namespace velorn
-
-namespace velorn {
-
 bool CellStore::rangeMayHoldZero(int col0, int row0, int cols, int rows) const
 {
     if (cols <= 0 || rows <= 0) return false;
     for (int tc = col0 / kTileSide; tc * kTileSide < col0 + cols; ++tc)
         for (int tr = row0 / kTileSide; tr * kTileSide < row0 + rows; ++tr) {
-            const Tile* t = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr].get();
+            const Tile* t = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
             if (t && t->zeros != 0) return true;
         }
     return false;
-}
-
-}  // namespace velorn
-
-namespace velorn {
-
-void CellStore::writeBlock(int col0, int row0, int cols, int rows, const CellCode* codes, size_t ld)
-{
-    if (cols <= 0 || rows <= 0) return;
-    assert(col0 >= 0 && row0 >= 0 && isTiled(col0 + cols - 1, row0 + rows - 1));
-    const int colEnd = col0 + cols, rowEnd = row0 + rows;
-    for (int tc = col0 / kTileSide; tc * kTileSide < colEnd; ++tc) {
-        const int c0 = std::max(col0, tc * kTileSide), c1 = std::min(colEnd, (tc + 1) * kTileSide);
-        for (int tr = row0 / kTileSide; tr * kTileSide < rowEnd; ++tr) {
-            const int r0 = std::max(row0, tr * kTileSide), r1 = std::min(rowEnd, (tr + 1) * kTileSide);
-            auto& slot = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
-            if (!slot) {
-                // A tile the write covers whole needs no zeroing first: for a
-                // 10^8-cell result that saves a pass over 400 MB.
-                if (c1 - c0 == kTileSide && r1 - r0 == kTileSide) {
-                    slot.reset(new Tile);
-                    ++tileCount_;
-                } else {
-                    tileFor(c0, r0);
-                }
-            } else if (slot->special != 0) {
-                for (int c = c0; c < c1; ++c)
-                    for (int r = r0; r < r1; ++r) {
-                        const CellCode old = slot->code[(c % kTileSide) * kTileSide + r % kTileSide];
-                        if (old < kTilde) releasePool(old);
-                    }
-            }
-            Tile& t = *slot;
-            for (int c = c0; c < c1; ++c)
-                std::memcpy(&t.code[(c % kTileSide) * kTileSide + r0 % kTileSide],
-                            codes + static_cast<size_t>(c - col0) * ld + (r0 - row0), sizeof(CellCode) * (r1 - r0));
-            int32_t filled = 0, special = 0, zeros = 0;
-            for (const CellCode c : t.code) {
-                filled += c != kEmpty;
-                special += c < 0;
-                zeros += c == kZero;
-            }
-            t.filled = filled;
-            t.special = special;
-            t.zeros = zeros;
-            dropIfEmpty(tc, tr);
-        }
-    }
 }
 
 }  // namespace velorn

@@ -3,8 +3,11 @@
 // Why not a map of strings: two fully filled 9999-vertex tables hold 2e8
 // texts, almost all small decimals. Each cell is a 32-bit code instead,
 // kept in 64 x 64 tiles allocated on first write and freed when they empty
-// again, so memory follows the written area (4 bytes a cell inside a
-// touched tile) and resizing a table never touches the cells.
+// again, so memory follows the written area and resizing a table never
+// touches the cells. A tile whose codes all lie in -1 .. 254 (weights of a
+// random graph, the distances between its vertices, "~") keeps them in one
+// byte each: a full random table then costs about 1 byte a cell, and a
+// tile widens to 4 bytes a cell at the first code that does not fit.
 //
 // Code encoding (CellCode):
 //    0          empty text (never written reads the same)
@@ -43,6 +46,8 @@ public:
     CellStore& operator=(const CellStore&) = delete;
 
     static bool isIntCode(CellCode c) { return c > 0; }
+    // Codes a narrow tile can hold.
+    static bool isNarrowCode(CellCode c) { return c >= kTilde && c <= 254; }
     static int32_t intOfCode(CellCode c) { return c - 1; }
     // Code of FormatInt(v); v must lie in 0 .. 2147483646.
     static constexpr CellCode codeOfInt(int32_t v) { return v + 1; }
@@ -79,19 +84,23 @@ public:
     bool rangeMayHoldZero(int col0, int row0, int cols, int rows) const;
 
     size_t tileCount() const { return tileCount_; }
+    size_t wideTileCount() const;
     size_t poolSize() const { return pool_.size() - freePool_.size(); }
 
 private:
     struct Tile;
+    class TileArena;
     Tile* tileAt(int col, int row) const;
-    Tile& tileFor(int col, int row);
+    Tile& tileFor(int col, int row, bool wide);
+    Tile& widen(int col, int row);
     void store(int col, int row, CellCode c);
     void releasePool(CellCode c);
     CellCode poolCode(std::string_view text);
     void dropIfEmpty(int tileCol, int tileRow);
 
     static constexpr int kTilesPerSide = kTiledLimit / kTileSide;
-    std::vector<std::unique_ptr<Tile>> tiles_;  // [tileCol * kTilesPerSide + tileRow]
+    std::unique_ptr<TileArena> arena_;  // owns every tile
+    std::vector<Tile*> tiles_;          // [tileCol * kTilesPerSide + tileRow]
     size_t tileCount_ = 0;
     std::vector<std::string> pool_;
     std::vector<int32_t> freePool_;

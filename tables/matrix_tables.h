@@ -71,6 +71,9 @@ public:
         return z ^ (z >> 31);
     }
     double next() { return static_cast<double>(nextBits() >> 11) * 0x1.0p-53; }
+    // floor(u * 15) - 4 for the u that `bits` gives, computed exactly on the
+    // 53-bit integer behind u (u * 15 < 15 needs 57 bits: no rounding).
+    static int draw(uint64_t bits) { return static_cast<int>((((bits >> 11) << 4) - (bits >> 11)) >> 53) - 4; }
 
 private:
     uint64_t state_;

@@ -198,7 +198,7 @@ TEST(RandomFill, FollowsTheDrawOrderColumnByColumn)
     UnitRandom random(99);
     for (int c = 2; c <= 4; ++c)
         for (int r = 1; r < c; ++r) {
-            const int x = static_cast<int>(random.next() * 15.0) - 4;
+            const int x = UnitRandom::draw(random.nextBits());
             EXPECT_EQ(in.text(c, r), x > 0 ? FormatInt(x) : "");
         }
 }
@@ -219,6 +219,18 @@ TEST(RandomFill, DistributionMatchesTheDraw)
     const double none = pairs / 3.0, each = pairs / 15.0;
     EXPECT_NEAR(counts[0], none, 5 * std::sqrt(pairs * (1 / 3.0) * (2 / 3.0)));
     for (int w = 1; w <= 10; ++w) EXPECT_NEAR(counts[w], each, 5 * std::sqrt(pairs * (1 / 15.0) * (14 / 15.0))) << w;
+}
+
+// The integer form of floor(u * 15) agrees with the floating-point one.
+TEST(RandomFill, DrawIsFloorOfFifteenU)
+{
+    UnitRandom a(3), b(3);
+    for (int k = 0; k < 100000; ++k) {
+        const double u = a.next();
+        EXPECT_EQ(UnitRandom::draw(b.nextBits()), static_cast<int>(std::floor(u * 15.0)) - 4);
+    }
+    EXPECT_EQ(UnitRandom::draw(0), -4);
+    EXPECT_EQ(UnitRandom::draw(~0ull), 10);
 }
 
 TEST(RandomFill, ClockSeedsDiffer)
