@@ -7,11 +7,14 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "search/all_pairs.h"
 #include "search/single_source.h"
 #include "shell/Unit2.h"
 #include "shell/error_box.h"
+#include "shell/search_progress.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
 
@@ -185,13 +188,31 @@ void TForm1::HelpClick(QObject*)
 void TForm1::runSearch(SearchKind kind)
 {
     const std::string count = SpinEdit1->text().toStdString();
-    switch (kind) {
-    case SearchKind::SingleSource:
-        velorn::runSingleSource(tables, count);
-        break;
-    case SearchKind::AllPairs:
-        velorn::runAllPairs(tables, count);
-        break;
+    velorn::SearchControl control;
+    // The worker only reads the tables; the results are written here, on
+    // this thread, once it is done. Cancel therefore leaves both tables as
+    // they were.
+    auto compute = [&](auto job, const QString& what) {
+        try {
+            return velorn::runWithProgress<decltype(job())>(this, what, control, job);
+        } catch (const std::bad_alloc&) {
+            throw std::runtime_error("Not enough memory for this search. The tables are unchanged.");
+        }
+    };
+    try {
+        switch (kind) {
+        case SearchKind::SingleSource:
+            velorn::commitSingleSource(
+                tables, compute([&] { return velorn::computeSingleSource(tables, count, &control); },
+                                QStringLiteral("Deikstra: searching from the start vertex...")));
+            break;
+        case SearchKind::AllPairs:
+            velorn::commitAllPairs(tables, compute([&] { return velorn::computeAllPairs(tables, count, &control); },
+                                                   QStringLiteral("Floid: searching all pairs...")));
+            break;
+        }
+    } catch (const velorn::Cancelled&) {
+        // The user's own choice: nothing to report.
     }
 }
 

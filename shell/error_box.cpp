@@ -35,6 +35,8 @@ void runGuarded(const std::function<void()>& body) noexcept
 {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        showErrorBox(QStringLiteral("Not enough memory to finish this action."));
     } catch (const std::exception& e) {
         showErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {

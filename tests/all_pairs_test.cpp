@@ -61,6 +61,17 @@ TEST(AllPairs, BadCountChangesNothing)
     EXPECT_EQ(t.StringGrid2.text(1, 1), "old");
 }
 
+TEST(AllPairs, CancelWritesNothing)
+{
+    MatrixTables t;
+    test::setGraph(t, 300, {{1, 2, 4}});
+    t.StringGrid2.setText(1, 1, "kept");
+    SearchControl control;
+    control.cancel = true;
+    EXPECT_THROW(computeAllPairs(t, "300", &control), Cancelled);
+    EXPECT_EQ(t.StringGrid2.text(1, 1), "kept");
+}
+
 // The fast path against the text-by-text reference, including texts that
 // fail (partial writes must match) and negative weights (order matters).
 TEST(AllPairs, MatchesTheCellByCellReference)

@@ -136,6 +136,21 @@ TEST(SingleSource, OddWeightsCountAsTheirValue)
     EXPECT_EQ(test::singleSourceRows(t, 3), "0/0 10/1 ~/0");
 }
 
+TEST(SingleSource, CancelWritesNothing)
+{
+    MatrixTables t;
+    test::setGraph(t, 300, {{1, 2, 4}});
+    for (int k = 2; k < 300; ++k) {
+        t.StringGrid1.setText(k, k + 1, "1");
+        t.StringGrid1.setText(k + 1, k, "1");
+    }
+    t.StringGrid2.setText(1, 1, "kept");
+    SearchControl control;
+    control.cancel = true;
+    EXPECT_THROW(computeSingleSource(t, "300", &control), Cancelled);
+    EXPECT_EQ(t.StringGrid2.text(1, 1), "kept");
+}
+
 // The fast scan against the text-by-text reference on many small tables.
 TEST(SingleSource, MatchesTheCellByCellReference)
 {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -17,6 +18,7 @@
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/error_box.h"
+#include "shell/search_progress.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
 #include "tables/int_text.h"
@@ -181,6 +183,8 @@ private slots:
     void searchesOnTypedGraph();
     void buttonClickLeavesCountFirst();
     void emptyCountShowsErrorBox();
+    void longSearchShowsProgressAndCancelLeavesTables();
+    void searchFinishingUnderTheDialogWritesResults();
 
     void helpOpensByMouseSpaceAndEnter_data();
     void helpOpensByMouseSpaceAndEnter();
@@ -586,6 +590,73 @@ void Form1Test::emptyCountShowsErrorBox()
     f.typeCount("3");
     f.click(f.form->Floid);
     QCOMPARE(block(f.t.StringGrid2, 3, 3), QString("0 ~ ~/~ 0 ~/~ ~ 0"));
+}
+
+// Every code of both tables' data blocks, folded into one number.
+uint64_t fingerprint(const velorn::MatrixTables& t, int n)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const Table* table : {&t.StringGrid1, &t.StringGrid2})
+        for (int c = 0; c <= n; ++c)
+            for (int r = 0; r <= n; ++r) h = (h ^ static_cast<uint32_t>(table->cells().code(c, r))) * 1099511628211ull;
+    return h;
+}
+
+// Cancel pressed on the progress dialog as soon as it shows.
+struct CancelOnShow {
+    bool seen = false;
+    QTimer watch;
+    CancelOnShow()
+    {
+        watch.setInterval(2);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != velorn::kProgressName || seen) return;
+            seen = true;
+            QVERIFY(modal->findChild<QProgressBar*>());
+            QTest::mouseClick(modal->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        });
+        watch.start();
+    }
+};
+
+void Form1Test::longSearchShowsProgressAndCancelLeavesTables()
+{
+    Fixture f;
+    const auto delay = velorn::progressDelay;
+    velorn::progressDelay = std::chrono::milliseconds(0);
+    // Large enough that the closure is still running when Cancel comes a
+    // few milliseconds in (the single-source search is too quick to catch;
+    // its cancel is covered by the core tests).
+    f.typeCount("5000");
+    f.click(f.form->RandomSet);
+    f.t.StringGrid2.setText(7, 7, "kept");
+    const uint64_t before = fingerprint(f.t, 5000);
+
+    CancelOnShow cancel;
+    ErrorBoxes boxes;
+    boxes.during([&] { f.click(f.form->Floid); });
+    QVERIFY(cancel.seen);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(fingerprint(f.t, 5000), before);
+    velorn::progressDelay = delay;
+}
+
+void Form1Test::searchFinishingUnderTheDialogWritesResults()
+{
+    Fixture f;
+    const auto delay = velorn::progressDelay;
+    velorn::progressDelay = std::chrono::milliseconds(0);
+    f.typeCount("4");
+    f.typeWeight(2, 1, "4");
+    f.typeWeight(3, 2, "5");
+    f.click(f.form->Floid);
+    QCOMPARE(block(f.t.StringGrid2, 4, 4), QString("0 4 9 ~/4 0 5 ~/9 5 0 ~/~ ~ ~ 0"));
+    f.reactivate();
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    f.click(f.form->Deikstra);
+    QCOMPARE(block(f.t.StringGrid2, 2, 4), QString("0 0/4 1/9 2/~ 0"));
+    velorn::progressDelay = delay;
 }
 
 void Form1Test::helpOpensByMouseSpaceAndEnter_data()

@@ -1,0 +1,100 @@
+#include "shell/search_progress.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <future>
+#include <thread>
+
+namespace velorn {
+
+std::chrono::milliseconds progressDelay{500};
+
+namespace {
+
+class ProgressDialog : public QDialog {
+public:
+    ProgressDialog(QWidget* parent, const QString& what, SearchControl& control, const std::future<void>& done)
+        : QDialog(parent), control_(control), done_(done)
+    {
+        setObjectName(QString::fromLatin1(kProgressName));
+        setWindowTitle(QStringLiteral("Velorn v1.0"));
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        label_ = new QLabel(what, this);
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, 0);  // moving without a known total
+        elapsed_ = new QLabel(this);
+        cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+        cancel_->setObjectName(QStringLiteral("cancel"));
+        layout->addWidget(label_);
+        layout->addWidget(bar_);
+        layout->addWidget(elapsed_);
+        layout->addWidget(cancel_, 0, Qt::AlignRight);
+        connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
+        connect(&tick_, &QTimer::timeout, this, [this] { update(); });
+        clock_.start();
+        tick_.start(100);
+        update();
+    }
+
+    // Escape and the close button cancel too; the dialog stays until the
+    // worker has stopped, so the tables are never touched behind it.
+    void reject() override { requestCancel(); }
+
+private:
+    void requestCancel()
+    {
+        control_.cancel = true;
+        cancel_->setEnabled(false);
+        label_->setText(QStringLiteral("Cancelling..."));
+    }
+
+    void update()
+    {
+        if (done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            tick_.stop();
+            accept();
+            return;
+        }
+        const int64_t total = control_.total.load(), done = control_.done.load();
+        if (total > 0) {
+            bar_->setRange(0, 1000);
+            bar_->setValue(static_cast<int>(std::min<int64_t>(1000, done * 1000 / total)));
+        }
+        elapsed_->setText(QStringLiteral("%1 s").arg(clock_.elapsed() / 1000.0, 0, 'f', 1));
+    }
+
+    SearchControl& control_;
+    const std::future<void>& done_;
+    QLabel* label_;
+    QProgressBar* bar_;
+    QLabel* elapsed_;
+    QPushButton* cancel_;
+    QTimer tick_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace
+
+void runWithProgress(QWidget* parent, const QString& what, SearchControl& control, const std::function<void()>& job)
+{
+    std::packaged_task<void()> task(job);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    // A short job ends here, without a dialog and without letting any
+    // queued input in, like any other handler.
+    if (done.wait_for(progressDelay) != std::future_status::ready) {
+        ProgressDialog dialog(parent, what, control, done);
+        dialog.exec();
+    }
+    worker.join();
+    done.get();  // rethrows the job's failure
+}
+
+}  // namespace velorn

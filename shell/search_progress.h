@@ -1,0 +1,39 @@
+// Keeps the window alive during a long search. The search runs on a worker
+// thread; past about half a second a modal dialog shows a moving bar, the
+// time so far and Cancel, and blocks input to the other windows, so that
+// from the user's side one handler still runs to completion before the
+// next event. Shorter searches show nothing.
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "search/search_control.h"
+
+class QWidget;
+
+namespace velorn {
+
+inline constexpr const char* kProgressName = "velornProgress";
+
+// How long a job runs before the dialog shows; tests shorten it.
+extern std::chrono::milliseconds progressDelay;
+
+// Runs job on a worker thread and waits for it; rethrows what it throws
+// (Cancelled after Cancel). The job must honour control.cancel.
+void runWithProgress(QWidget* parent, const QString& what, SearchControl& control, const std::function<void()>& job);
+
+template <class Result>
+Result runWithProgress(QWidget* parent, const QString& what, SearchControl& control,
+                       const std::function<Result()>& job)
+{
+    std::optional<Result> result;
+    runWithProgress(parent, what, control, std::function<void()>([&] { result.emplace(job()); }));
+    return std::move(*result);
+}
+
+}  // namespace velorn
