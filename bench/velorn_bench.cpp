@@ -5,6 +5,7 @@
 //   velorn-bench single-source GRAPH START
 //   velorn-bench random N
 //   velorn-bench resize N          (full tables, 5 -> N -> 5 -> N)
+//   velorn-bench cycles N COUNT    (Random, all-pairs, Clear; resident memory drift)
 //
 // Graph file: little-endian int32 N, then N * N int32 row-major, row i the
 // weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
@@ -105,10 +106,21 @@ void printChecksum(const velorn::Table& out, int32_t cols, int32_t n)
     std::printf("checksum %lld far %lld\n", static_cast<long long>(sum), static_cast<long long>(far));
 }
 
+// Resident memory now, in MiB (not the peak).
+double residentMib()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * 4096 / (1 << 20);
+}
+
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: velorn-bench all-pairs GRAPH | single-source GRAPH START | random N | resize N\n");
+                 "usage: velorn-bench all-pairs GRAPH | single-source GRAPH START | random N | resize N | cycles N COUNT\n");
     return 2;
 }
 
@@ -160,6 +172,25 @@ int run(int argc, char** argv)
             }
         }
         printTail(secs);
+        return 0;
+    }
+    if (cmd == "cycles" && argc == 4) {
+        const std::optional<int32_t> n = velorn::tryParseInt(argv[2]), count = velorn::tryParseInt(argv[3]);
+        if (!n || *n < 2 || *n > velorn::MaxVertices || !count || *count < 1) throw BadInput("cycles N COUNT");
+        velorn::startUp(t);
+        velorn::applyVertexCount(t, argv[2]);
+        double first = 0, last = 0;
+        const double t0 = now();
+        for (int k = 1; k <= *count; ++k) {
+            velorn::fillRandom(t.StringGrid1, velorn::clockSeed());
+            velorn::runAllPairs(t, argv[2]);
+            velorn::ClearTable(t, velorn::InputTable);
+            last = residentMib();
+            if (k == 1) first = last;
+            if (k == 1 || k % 10 == 0) std::printf("cycle %d resident_mib %.1f\n", k, last);
+        }
+        std::printf("drift_mib %.1f\n", last - first);
+        printTail(now() - t0);
         return 0;
     }
     return usage();
