@@ -87,7 +87,8 @@ public:
             t->filled = t->special = t->zeros = 0;
         } else {
             const size_t size = wide ? kWideBytes : kNarrowBytes;
-            if (kind.next + size > kind.end) {
+            // Compared as a distance: the first take starts from null.
+            if (static_cast<size_t>(kind.end - kind.next) < size) {
                 char* chunk = static_cast<char*>(allocateBig(kChunkBytes));
                 chunks_.push_back(chunk);
                 kind.next = chunk;
