@@ -73,6 +73,31 @@ TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
     }
 }
 
+// 8-bit blocks are 256 wide, so only tables past 256 vertices reach the
+// panel and product steps; dense graphs of light edges keep every
+// distance below the 8-bit cap there.
+TEST(FloydWarshall, EightBitLanesAcrossBlocks)
+{
+    std::mt19937 rng(77);
+    for (Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
+        if (!isaSupported(isa)) continue;
+        for (int n : {257, 300})
+            for (bool symmetric : {true, false}) {
+                std::vector<int32_t> d(static_cast<size_t>(n) * n);
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j <= i; ++j) {
+                        const int32_t v = i == j ? 0 : rng() % 4 == 0 ? static_cast<int32_t>(rng() % 3) + 1 : kNoPath;
+                        d[static_cast<size_t>(i) * n + j] = v;
+                        d[static_cast<size_t>(j) * n + i] =
+                            symmetric || i == j || v == kNoPath ? v : static_cast<int32_t>(rng() % 3) + 1;
+                    }
+                std::vector<int32_t> got = d;
+                floydWarshallWith(got.data(), n, Lanes::U8, symmetric, isa, 2);
+                expectSameAsTextbook(d, got, n, symmetric ? "u8 blocks" : "u8 blocks general");
+            }
+    }
+}
+
 TEST(FloydWarshall, AutomaticChoiceIsExact)
 {
     std::mt19937 rng(8);
