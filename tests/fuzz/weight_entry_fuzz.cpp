@@ -133,6 +133,7 @@ struct Harness {
         const std::optional<int32_t> n = velorn::tryParseInt(text);
         const bool applies = n && *n >= 2 && *n <= velorn::MaxVertices;
         const int oldCount = t.StringGrid1.colCount();
+        const int32_t numbered = t.NumberedUpTo;
         const Table* tables[] = {&t.StringGrid1, &t.StringGrid2};
         velorn::applyVertexCount(t, text);
         const int want = applies ? *n + 1 : oldCount;
@@ -142,13 +143,16 @@ struct Harness {
                            std::to_string(table->rowCount()) + ", expected " + std::to_string(want));
         FUZZ_CHECK(t.NumberedUpTo == want, "NumberedUpTo " + std::to_string(t.NumberedUpTo) + " after count " +
                                                quoted(text));
-        // Headers: only the first few and the last few, big tables are big.
-        for (int k = 1; k < want; k = k < 20 && k + 1 < want ? k + 1 : std::max(k + 1, want - 3))
+        // Headers written now: from the old NumberedUpTo on (raw writes may
+        // have put anything into the others). Only the first few and the
+        // last few: big tables are big.
+        for (int k = applies ? numbered : want; k < want;
+             k = k < numbered + 20 && k + 1 < want ? k + 1 : std::max(k + 1, want - 3))
             for (const Table* table : tables)
                 FUZZ_CHECK(table->text(k, 0) == std::to_string(k) && table->text(0, k) == std::to_string(k),
                            "header " + std::to_string(k) + " after count " + quoted(text));
-        // Header cells are written by program: a checked pair on a header
-        // line may now hold a header number, which is still a weight.
+        // A checked pair on a header line may now hold a header number in
+        // both cells, which keeps it valid.
     }
 
     void fill()
