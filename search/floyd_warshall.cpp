@@ -233,7 +233,9 @@ int64_t distanceBound(const int32_t* d, int32_t n)
             eccentricity = std::max(eccentricity, least);
             const int32_t* row = d + u * sn;
             for (size_t v = 0; v < sn; ++v) {
-                const int32_t cand = least + row[v];
+                // Wrapping sum: a row value from kNoPath on may be near
+                // INT32_MAX, and its candidate is masked off below anyway.
+                const int32_t cand = static_cast<int32_t>(static_cast<uint32_t>(least) + static_cast<uint32_t>(row[v]));
                 const bool better = (row[v] < kNoPath) & (closed[v] == 0) & (cand < key[v]);
                 key[v] = better ? cand : key[v];
             }
