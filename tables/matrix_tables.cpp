@@ -131,11 +131,14 @@ void fillRandom(Table& input, uint64_t seed)
     for (int c0 = 2; c0 <= m;) {
         const int c1 = std::min(m + 1, (c0 / kStrip + 1) * kStrip);  // columns c0 .. c1 - 1
         for (int c = c0; c < c1; ++c) {
-            CellCode* codes = &strip[static_cast<size_t>(c - c0) * m];
             const uint64_t first = static_cast<uint64_t>(c - 2) * static_cast<uint64_t>(c - 1) / 2;
-            drawCodes(seed, first, c - 1, codes);
-            cells.writeColumn(c, 1, c - 1, codes);
+            drawCodes(seed, first, c - 1, &strip[static_cast<size_t>(c - c0) * m]);
         }
+        // Above the strip's own tile every column is full: one block write;
+        // inside it, each column down to the diagonal.
+        cells.writeBlock(c0, 1, c1 - c0, c0 - 1, strip.data(), static_cast<size_t>(m));
+        for (int c = c0 + 1; c < c1; ++c)
+            cells.writeColumn(c, c0, c - c0, &strip[static_cast<size_t>(c - c0) * m + (c0 - 1)]);
         // Mirror: rows c0 .. c1 - 1 of the columns to the left, one tile
         // (transposed from the strip) per write; in the strip's own tile
         // only the cells below the diagonal.
