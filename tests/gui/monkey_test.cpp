@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -157,11 +158,14 @@ public:
             if (index_ % 200 == 0) cap_ = chance(15) ? kLargeCount : kSmallCount;
             ensureActive();
             what_.clear();
+            expect_ = Expect::Nothing;
+            boxesBefore_ = boxes_;
             step();
             QCoreApplication::processEvents();
             recent_.push_back(QStringLiteral("#%1 %2").arg(index_).arg(what_));
             if (recent_.size() > 12) recent_.pop_front();
             fault = !modalFault_.isEmpty() ? modalFault_ : checkInvariants();
+            if (fault.isEmpty()) fault = checkButtonEffect();
             largest_ = std::max(largest_, tableCount());
             if (trace_)
                 qInfo("#%d %s | count \"%s\", tables %d", index_, qPrintable(what_),
@@ -179,8 +183,9 @@ public:
     // table, events after which a cell editor was open.
     QString summary() const
     {
-        return QStringLiteral("%1 modal windows dismissed, largest count %2, editor open after %3 events")
-            .arg(dismissed_).arg(largest_).arg(editing_);
+        return QStringLiteral("%1 modal windows dismissed, largest count %2, editor open after %3 events, "
+                              "%4 searches and %5 fills or clears checked")
+            .arg(dismissed_).arg(largest_).arg(editing_).arg(searches_).arg(fills_);
     }
 
 private:
@@ -329,6 +334,7 @@ private:
         auto* button = qobject_cast<QPushButton*>(target);
         const bool clicks = button && (k.key == Qt::Key_Return || k.key == Qt::Key_Enter || k.key == Qt::Key_Space);
         if (clicks && costly(button)) return retypeCount(QStringLiteral("before %1 on %2").arg(k.name, describe(button)));
+        if (clicks) expectClickOf(button);
         if (target == w_.SpinEdit1 && k.key == Qt::Key_Up && w_.SpinEdit1->value() >= cap_) {
             what_ = QStringLiteral("Down -> SpinEdit1 (in place of Up)");
             QTest::keyClick(target, Qt::Key_Down);
@@ -372,6 +378,7 @@ private:
         QPushButton* button = pick(buttons);
         if (costly(button)) return retypeCount(QStringLiteral("before a click on %1").arg(button->objectName()));
         what_ = QStringLiteral("click %1").arg(button->objectName());
+        expectClickOf(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -487,6 +494,7 @@ private:
         if (modal->objectName() == QLatin1String(velorn::kErrorBoxName)) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ++dismissed_;
+            ++boxes_;
             if (box && chance(50)) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             else QTest::keyClick(modal, Qt::Key_Escape);
         } else if (modal == Form2) {
@@ -499,6 +507,136 @@ private:
             if (modalFault_.isEmpty()) modalFault_ = QStringLiteral("unexpected modal window %1").arg(describe(modal));
             modal->close();
         }
+    }
+
+    // ------------------------------------------------------------ button effects
+
+    void expectClickOf(const QPushButton* button)
+    {
+        expect_ = button == w_.RandomSet ? Expect::Random
+                : button == w_.Clear     ? Expect::Clear
+                : button == w_.Deikstra  ? Expect::SingleSource
+                : button == w_.Floid     ? Expect::AllPairs
+                                         : Expect::Nothing;
+        // The click may shrink the tables first (the count control leaving
+        // "1" becomes "2"); cells beyond keep their text, so the block is
+        // the one of the size before.
+        resultSize_ = t_.StringGrid2.colCount();
+        resultBefore_ = resultFingerprint();
+    }
+
+    // Every cell of the result table's block of resultSize_, folded.
+    uint64_t resultFingerprint() const
+    {
+        const CellStore& s = t_.StringGrid2.cells();
+        const int size = resultSize_;
+        uint64_t h = 1469598103934665603ull;
+        for (int c = 0; c < size; ++c)
+            for (int r = 0; r < size; ++r) h = (h ^ static_cast<uint32_t>(s.code(c, r))) * 1099511628211ull;
+        return h;
+    }
+
+    // Weight of in(c, r) as the searches read it; 0 for no edge.
+    int64_t weight(int c, int r) const
+    {
+        const auto v = velorn::tryParseInt(t_.StringGrid1.text(c, r));
+        return v && *v > 0 ? *v : 0;
+    }
+
+    static QString distanceText(int64_t d)
+    {
+        return d <= 99999 ? QString::number(d) : QStringLiteral("~");
+    }
+
+    QString out(int c, int r) const { return QString::fromStdString(t_.StringGrid2.text(c, r)); }
+
+    // The effect of Random, Clear, Deikstra or Floid against a plain
+    // reference over the input table (only small counts reach them here).
+    QString checkButtonEffect()
+    {
+        if (expect_ == Expect::Nothing) return {};
+        const int n = tableCount();
+        const bool failed = boxes_ != boxesBefore_;
+        const CellStore& in = t_.StringGrid1.cells();
+        constexpr int64_t kInf = std::numeric_limits<int64_t>::max() / 4;
+        switch (expect_) {
+        case Expect::Random:
+        case Expect::Clear:
+            ++fills_;
+            if (resultFingerprint() != resultBefore_) return QStringLiteral("the result table changed");
+            for (int c = 1; c <= n; ++c)
+                for (int r = 1; r <= n; ++r) {
+                    const CellCode code = in.code(c, r);
+                    const bool ok = expect_ == Expect::Clear
+                        ? code == CellStore::kEmpty
+                        : code == CellStore::kEmpty || (c != r && code >= CellStore::codeOfInt(1) &&
+                                                        code <= CellStore::codeOfInt(10));
+                    if (!ok) return QStringLiteral("%1 holds \"%2\" afterwards").arg(cellName(c, r), QString::fromStdString(in.textOfCode(code)));
+                }
+            return {};
+        case Expect::AllPairs: {
+            if (failed) {
+                if (resultFingerprint() != resultBefore_) return QStringLiteral("a failed all-pairs search wrote cells");
+                return {};
+            }
+            ++searches_;
+            if (countValue() != n) return QStringLiteral("all-pairs search ran with count text \"%1\"").arg(w_.SpinEdit1->text());
+            std::vector<int64_t> d(size_t(n + 1) * (n + 1), kInf);
+            auto at = [&](int i, int j) -> int64_t& { return d[size_t(i) * (n + 1) + j]; };
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    if (i == j) at(i, j) = 0;
+                    else if (const int64_t w = weight(i, j)) at(i, j) = w;
+            for (int k = 1; k <= n; ++k)
+                for (int i = 1; i <= n; ++i)
+                    for (int j = 1; j <= n; ++j) at(i, j) = std::min(at(i, j), at(i, k) + at(k, j));
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    if (out(i, j) != distanceText(at(i, j)))
+                        return QStringLiteral("out(%1, %2) = \"%3\", expected \"%4\"").arg(i).arg(j).arg(out(i, j), distanceText(at(i, j)));
+            return {};
+        }
+        case Expect::SingleSource: {
+            if (failed) {
+                for (int c = 1; c <= n; ++c)
+                    for (int r = 1; r <= n; ++r)
+                        if (!out(c, r).isEmpty()) return QStringLiteral("a failed single-source search left out(%1, %2)").arg(c).arg(r);
+                return {};
+            }
+            ++searches_;
+            if (countValue() != n) return QStringLiteral("single-source search ran with count text \"%1\"").arg(w_.SpinEdit1->text());
+            const int s = t_.SelectedRow;
+            std::vector<int64_t> dist(n + 1, kInf);
+            std::vector<bool> done(n + 1, false);
+            if (s >= 1 && s <= n) dist[s] = 0;
+            for (;;) {
+                int u = 0;
+                for (int v = 1; v <= n; ++v)
+                    if (!done[v] && dist[v] < kInf && (!u || dist[v] < dist[u])) u = v;
+                if (!u) break;
+                done[u] = true;
+                for (int v = 1; v <= n; ++v)
+                    if (const int64_t w = weight(u, v)) dist[v] = std::min(dist[v], dist[u] + w);
+            }
+            for (int k = 1; k <= n; ++k) {
+                const QString where = QStringLiteral("start %1, row %2: ").arg(s).arg(k);
+                if (out(1, k) != distanceText(dist[k]))
+                    return where + QStringLiteral("distance \"%1\", expected \"%2\"").arg(out(1, k), distanceText(dist[k]));
+                const auto from = velorn::tryParseInt(out(2, k).toStdString());
+                if (k == s || dist[k] == kInf) {
+                    if (out(2, k) != QLatin1String("0")) return where + QStringLiteral("predecessor \"%1\", expected \"0\"").arg(out(2, k));
+                } else if (!from || *from < 1 || *from > n || !weight(*from, k) || dist[*from] + weight(*from, k) != dist[k]) {
+                    return where + QStringLiteral("predecessor \"%1\" is not on a shortest path").arg(out(2, k));
+                }
+                for (int c = 3; c <= n; ++c)
+                    if (!out(c, k).isEmpty()) return QStringLiteral("out(%1, %2) not emptied").arg(c).arg(k);
+            }
+            return {};
+        }
+        case Expect::Nothing:
+            break;
+        }
+        return {};
     }
 
     // ------------------------------------------------------------ invariants
@@ -587,6 +725,15 @@ private:
     int dismissed_ = 0;
     int largest_ = 0;
     int editing_ = 0;
+    int searches_ = 0;
+    int fills_ = 0;
+    // What the button clicked during this event must have done.
+    enum class Expect { Nothing, Random, Clear, SingleSource, AllPairs };
+    Expect expect_ = Expect::Nothing;
+    uint64_t resultBefore_ = 0;
+    int resultSize_ = 0;
+    int boxes_ = 0;        // error boxes closed so far
+    int boxesBefore_ = 0;  // ... before this event
     QString what_;
     QString modalFault_;
     std::deque<QString> recent_;
