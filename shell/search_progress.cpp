@@ -40,7 +40,11 @@ public:
         connect(&tick_, &QTimer::timeout, this, [this] { update(); });
         clock_.start();
         tick_.start(100);
-        update();
+        elapsed_->setText(QStringLiteral("0.0 s"));
+        // The first look comes from inside exec(): a job that ends while the
+        // dialog is being built must not be seen before the dialog shows, or
+        // accept() comes too early and nothing closes the dialog afterwards.
+        QTimer::singleShot(0, this, [this] { update(); });
     }
 
     // Escape and the close button cancel too; the dialog stays until the
@@ -91,7 +95,9 @@ void runWithProgress(QWidget* parent, const QString& what, SearchControl& contro
     // queued input in, like any other handler.
     if (done.wait_for(progressDelay) != std::future_status::ready) {
         ProgressDialog dialog(parent, what, control, done);
-        dialog.exec();
+        // Ended meanwhile: no need to show it. Ending later is seen from
+        // inside exec().
+        if (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) dialog.exec();
     }
     worker.join();
     done.get();  // rethrows the job's failure

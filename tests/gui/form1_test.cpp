@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 
 #include <functional>
@@ -185,6 +186,7 @@ private slots:
     void emptyCountShowsErrorBox();
     void longSearchShowsProgressAndCancelLeavesTables();
     void searchFinishingUnderTheDialogWritesResults();
+    void searchFinishingWhileTheDialogIsBuiltClosesIt();
 
     void helpOpensByMouseSpaceAndEnter_data();
     void helpOpensByMouseSpaceAndEnter();
@@ -657,6 +659,51 @@ void Form1Test::searchFinishingUnderTheDialogWritesResults()
     f.click(f.form->Deikstra);
     QCOMPARE(block(f.t.StringGrid2, 2, 4), QString("0 0/4 1/9 2/~ 0"));
     velorn::progressDelay = delay;
+}
+
+// Holds the GUI thread as the progress dialog gets its first child, long
+// enough for a small search on the worker to end.
+class StallProgressBuild : public QObject {
+public:
+    bool stalled = false;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (!stalled && e->type() == QEvent::ChildAdded && watched->objectName() == velorn::kProgressName) {
+            stalled = true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+};
+
+void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
+{
+    // Regression: a search that ended after the dialog was decided on but
+    // before it was shown left it open for good, Cancel included.
+    Fixture f;
+    const auto delay = velorn::progressDelay;
+    velorn::progressDelay = std::chrono::milliseconds(0);
+    f.typeCount("4");
+    f.typeWeight(2, 1, "4");
+    StallProgressBuild stall;
+    qApp->installEventFilter(&stall);
+    bool hung = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() == velorn::kProgressName) {
+            hung = true;
+            modal->hide();  // ends its modal loop
+        }
+    });
+    rescue.start(3000);
+    f.click(f.form->Floid);
+    rescue.stop();
+    qApp->removeEventFilter(&stall);
+    velorn::progressDelay = delay;
+    QVERIFY(stall.stalled);
+    QVERIFY2(!hung, "the progress dialog stayed open after its search had ended");
+    QCOMPARE(block(f.t.StringGrid2, 4, 4), QString("0 4 ~ ~/4 0 ~ ~/~ ~ 0 ~/~ ~ ~ 0"));
 }
 
 void Form1Test::helpOpensByMouseSpaceAndEnter_data()
