@@ -22,9 +22,9 @@ enum class Prepared { Fast, Negative, Failing };
 // Working values of the block as the copy and prepare steps leave them.
 // Fast: every weight >= 0 (clamped to kNoPath, which changes no text:
 // a path over such an edge shows "~" either way).
-Prepared prepare(const CellStore& in, int32_t n, std::vector<int32_t>& d)
+Prepared prepare(const CellStore& in, int32_t n, BigArray<int32_t>& d)
 {
-    d.resize(static_cast<size_t>(n) * n);
+    d = BigArray<int32_t>(static_cast<size_t>(n) * n);
     std::vector<CellCode> codes(static_cast<size_t>(n));
     Prepared kind = Prepared::Fast;
     for (int32_t i = 0; i < n; ++i) {
@@ -151,15 +151,15 @@ AllPairsOutcome computeAllPairs(const MatrixTables& t, std::string_view countTex
     if (n > MaxVertices) throw std::length_error("more vertices than the tables can hold");
     outcome.n = n;
 
-    std::vector<int32_t> d;
+    BigArray<int32_t> d;
     switch (prepare(t.StringGrid1.cells(), n, d)) {
     case Prepared::Failing:
         outcome.kind = AllPairsOutcome::Failing;
         break;
     case Prepared::Negative:
         outcome.kind = AllPairsOutcome::Plain;
-        outcome.wide.assign(d.begin(), d.end());
-        d = {};
+        outcome.wide.assign(d.data(), d.data() + d.size());
+        d.reset();
         floydWarshallPlain(outcome.wide.data(), n);
         break;
     case Prepared::Fast:

@@ -59,16 +59,6 @@ KernelSet<T> kernelsFor(Isa isa)
     return {&plain::Kernels<T>::product, &plain::Kernels<T>::close};
 }
 
-template <typename T>
-void transposeBlock(T* dst, const T* src, size_t ld, int bs)
-{
-    constexpr int kTile = 16;  // 16 x 16 tiles keep both sides in cache lines
-    for (int r0 = 0; r0 < bs; r0 += kTile)
-        for (int c0 = 0; c0 < bs; c0 += kTile)
-            for (int r = r0; r < r0 + kTile; ++r)
-                for (int c = c0; c < c0 + kTile; ++c) dst[c * ld + r] = src[r * ld + c];
-}
-
 void* alignedAlloc(size_t bytes)
 {
     void* p = std::aligned_alloc(64, (bytes + 63) / 64 * 64);
@@ -91,7 +81,7 @@ void parallelFor(size_t count, int threads, const Body& body)
 }
 
 template <typename T>
-void blockedClosure(T* D, size_t ld, int bs, bool symmetric, KernelSet<T> k, int threads, SearchControl* control)
+void blockedClosure(T* D, size_t ld, int bs, KernelSet<T> k, int threads, SearchControl* control)
 {
     const int nb = static_cast<int>(ld / static_cast<size_t>(bs));
     auto blk = [&](int i, int j) { return D + static_cast<size_t>(i) * bs * ld + static_cast<size_t>(j) * bs; };
@@ -100,15 +90,11 @@ void blockedClosure(T* D, size_t ld, int bs, bool symmetric, KernelSet<T> k, int
 
     for (int kb = 0; kb < nb; ++kb) {
         checkCancel(control);
-        // Symmetric: only blocks on or below the diagonal are kept current;
-        // the row panel is fetched from the column panel first.
-        if (symmetric)
-            for (int j = kb + 1; j < nb; ++j) transposeBlock(blk(kb, j), blk(j, kb), ld, bs);
         k.close(blk(kb, kb), ld, bs);
-        // Panels: the row through the diagonal block, then the column (or
-        // its mirror). A panel block is both the target and an operand, so
-        // it is copied first; products must not overlap.
-        parallelFor(static_cast<size_t>(symmetric ? nb : 2 * nb), threads, [&](size_t p) {
+        // Panels: the row and the column through the diagonal block. A
+        // panel block is both the target and an operand, so it is copied
+        // first; products must not overlap.
+        parallelFor(static_cast<size_t>(2 * nb), threads, [&](size_t p) {
             const int other = static_cast<int>(p) % nb;
             if (other == kb) return;
             std::vector<T> copy(static_cast<size_t>(bs) * bs);
@@ -121,12 +107,9 @@ void blockedClosure(T* D, size_t ld, int bs, bool symmetric, KernelSet<T> k, int
             else
                 k.product(target, ld, copy.data(), static_cast<size_t>(bs), blk(kb, kb), ld, bs);
         });
-        if (symmetric)
-            for (int i = 0; i < nb; ++i)
-                if (i != kb) transposeBlock(blk(i, kb), blk(kb, i), ld, bs);
         pairs.clear();
         for (int i = 0; i < nb; ++i)
-            for (int j = 0; j <= (symmetric ? i : nb - 1); ++j)
+            for (int j = 0; j < nb; ++j)
                 if (i != kb && j != kb) pairs.emplace_back(i, j);
         parallelFor(pairs.size(), threads, [&](size_t p) {
             const auto [i, j] = pairs[p];
@@ -134,17 +117,14 @@ void blockedClosure(T* D, size_t ld, int bs, bool symmetric, KernelSet<T> k, int
         });
         if (control) control->done = kb + 1;
     }
-    if (symmetric)
-        for (int i = 0; i < nb; ++i)
-            for (int j = 0; j < i; ++j) transposeBlock(blk(j, i), blk(i, j), ld, bs);
 }
 
 }  // namespace
 
 struct ClosedMatrixAccess {
     template <typename T>
-    static ClosedMatrix closeWith(std::vector<int32_t>&& d, int32_t n, T cap, Lanes lanes, bool symmetric,
-                                  Isa isa, int threads, SearchControl* control)
+    static ClosedMatrix closeWith(BigArray<int32_t>&& d, int32_t n, T cap, Lanes lanes, Isa isa, int threads,
+                                  SearchControl* control)
     {
         const int bs = static_cast<int>(kBlockRowBytes / sizeof(T));
         const size_t ld = (static_cast<size_t>(n) + bs - 1) / bs * bs;
@@ -166,8 +146,8 @@ struct ClosedMatrixAccess {
             std::fill(row + j, row + ld, cap);
             if (i >= static_cast<size_t>(n)) row[i] = 0;
         }
-        d = std::vector<int32_t>();
-        blockedClosure(D, ld, bs, symmetric, kernelsFor<T>(isa), threads, control);
+        d.reset();
+        blockedClosure(D, ld, bs, kernelsFor<T>(isa), threads, control);
         return m;
     }
 
@@ -245,36 +225,42 @@ int64_t distanceBound(const int32_t* d, int32_t n)
     return bound;
 }
 
-ClosedMatrix closeDistancesWith(std::vector<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa,
+ClosedMatrix closeDistancesWith(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa,
                                 int threads, SearchControl* control)
 {
     assert(n >= 0 && d.size() == static_cast<size_t>(n) * n);
     switch (lanes) {
     case Lanes::U8:
-        return ClosedMatrixAccess::closeWith<uint8_t>(std::move(d), n, 127, lanes, symmetric, isa, threads, control);
+        return ClosedMatrixAccess::closeWith<uint8_t>(std::move(d), n, 127, lanes, isa, threads, control);
     case Lanes::U16:
-        return ClosedMatrixAccess::closeWith<uint16_t>(std::move(d), n, 32767, lanes, symmetric, isa, threads,
+        return ClosedMatrixAccess::closeWith<uint16_t>(std::move(d), n, 32767, lanes, isa, threads,
                                                        control);
     case Lanes::I32:
     case Lanes::Auto: break;
     }
-    return ClosedMatrixAccess::closeWith<int32_t>(std::move(d), n, kNoPath, Lanes::I32, symmetric, isa, threads,
+    return ClosedMatrixAccess::closeWith<int32_t>(std::move(d), n, kNoPath, Lanes::I32, isa, threads,
                                                   control);
 }
 
-ClosedMatrix closeDistances(std::vector<int32_t>&& d, int32_t n, SearchControl* control)
+ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, SearchControl* control)
 {
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const bool symmetric = isSymmetric(d.data(), n);
     Lanes lanes = Lanes::I32;
-    if (symmetric) {
+    if (isSymmetric(d.data(), n)) {
         const int64_t bound = distanceBound(d.data(), n);
         lanes = bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
     }
-    return closeDistancesWith(std::move(d), n, lanes, symmetric, bestIsa(), threads, control);
+    return closeDistancesWith(std::move(d), n, lanes, bestIsa(), threads, control);
 }
 
 namespace {
+
+BigArray<int32_t> copyOf(const int32_t* d, int32_t n)
+{
+    BigArray<int32_t> copy(static_cast<size_t>(n) * n);
+    std::copy_n(d, copy.size(), copy.data());
+    return copy;
+}
 
 void copyRows(const ClosedMatrix& m, int32_t* d)
 {
@@ -283,17 +269,16 @@ void copyRows(const ClosedMatrix& m, int32_t* d)
 
 }  // namespace
 
-void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads,
-                       SearchControl* control)
+void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, Isa isa, int threads, SearchControl* control)
 {
-    copyRows(closeDistancesWith(std::vector<int32_t>(d, d + static_cast<size_t>(n) * n), n, lanes, symmetric, isa,
+    copyRows(closeDistancesWith(copyOf(d, n), n, lanes, isa,
                                 threads, control),
              d);
 }
 
 void floydWarshall(int32_t* d, int32_t n, SearchControl* control)
 {
-    copyRows(closeDistances(std::vector<int32_t>(d, d + static_cast<size_t>(n) * n), n, control), d);
+    copyRows(closeDistances(copyOf(d, n), n, control), d);
 }
 
 }  // namespace velorn

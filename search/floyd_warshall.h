@@ -8,6 +8,10 @@
 // that bound stays below M, M can only mean "no path". Values at most M
 // and sums at most 2M must fit the lane: M = 127 for 8 bits, 32767 for 16,
 // and kNoPath (sums 200000) for 32.
+//
+// Symmetry is used for that bound only: computing half the blocks and
+// mirroring the rest costs block transposes that ate the saving (4000
+// vertices: 0.54 s against 0.47 s for all blocks).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 
 #include "search/cpu_features.h"
 #include "search/search_control.h"
+#include "tables/big_memory.h"
 
 namespace velorn {
 
@@ -46,20 +51,18 @@ private:
 // Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
 // no edge, 0 on the diagonal), releasing d's memory as soon as it is read.
 // Throws Cancelled.
-ClosedMatrix closeDistances(std::vector<int32_t>&& d, int32_t n, SearchControl* control = nullptr);
-ClosedMatrix closeDistancesWith(std::vector<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa,
-                                int threads, SearchControl* control = nullptr);
+ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, SearchControl* control = nullptr);
+ClosedMatrix closeDistancesWith(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
+                                SearchControl* control = nullptr);
 
 // Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
 // no edge, 0 on the diagonal) in place: afterwards d[i * n + j] is the
 // distance, or kNoPath when it is kNoPath or more. Throws Cancelled.
 void floydWarshall(int32_t* d, int32_t n, SearchControl* control = nullptr);
 
-// The same with the lane type, symmetry handling and kernel path forced
-// (for tests and benchmarks). A narrow lane type needs every finite
-// distance below its cap; symmetric needs a symmetric d.
-void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads,
-                       SearchControl* control = nullptr);
+// The same with the lane type and kernel path forced (for tests and
+// benchmarks). A narrow lane type needs every finite distance below its cap.
+void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, Isa isa, int threads, SearchControl* control = nullptr);
 
 // Upper bound of every finite distance of a symmetric d (see above);
 // 0 when there is no edge.

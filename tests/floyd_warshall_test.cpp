@@ -48,13 +48,13 @@ struct Variant {
     bool symmetric;
 };
 
-// Every lane type, with and without the symmetric scheme, on every kernel
-// path this processor runs, for sizes around the block and tile edges.
+// Every lane type, on symmetric and other matrices, on every kernel path
+// this processor runs, for sizes around the block and tile edges.
 TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
 {
-    const Variant variants[] = {{"u8", Lanes::U8, 1, true},        {"u8-general", Lanes::U8, 1, false},
-                                {"u16", Lanes::U16, 60, true},     {"u16-general", Lanes::U16, 60, false},
-                                {"i32", Lanes::I32, 99999, true},  {"i32-general", Lanes::I32, 99999, false}};
+    const Variant variants[] = {{"u8", Lanes::U8, 1, true},        {"u8-asymmetric", Lanes::U8, 1, false},
+                                {"u16", Lanes::U16, 60, true},     {"u16-asymmetric", Lanes::U16, 60, false},
+                                {"i32", Lanes::I32, 99999, true},  {"i32-asymmetric", Lanes::I32, 99999, false}};
     const int sizes[] = {1, 2, 3, 15, 16, 17, 63, 64, 65, 130, 257, 300};
     std::mt19937 rng(31);
     for (Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
@@ -67,7 +67,7 @@ TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
                 if (v.lanes == Lanes::U8 && n > 126) continue;
                 const std::vector<int32_t> d = randomMatrix(n, v.maxWeight, rng, v.symmetric);
                 std::vector<int32_t> got = d;
-                floydWarshallWith(got.data(), n, v.lanes, v.symmetric, isa, 2);
+                floydWarshallWith(got.data(), n, v.lanes, isa, 2);
                 expectSameAsTextbook(d, got, n, v.name);
             }
     }
@@ -92,8 +92,8 @@ TEST(FloydWarshall, EightBitLanesAcrossBlocks)
                             symmetric || i == j || v == kNoPath ? v : static_cast<int32_t>(rng() % 3) + 1;
                     }
                 std::vector<int32_t> got = d;
-                floydWarshallWith(got.data(), n, Lanes::U8, symmetric, isa, 2);
-                expectSameAsTextbook(d, got, n, symmetric ? "u8 blocks" : "u8 blocks general");
+                floydWarshallWith(got.data(), n, Lanes::U8, isa, 2);
+                expectSameAsTextbook(d, got, n, symmetric ? "u8 blocks" : "u8 blocks asymmetric");
             }
     }
 }
