@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,7 +47,7 @@ using velorn::Table;
 namespace {
 
 constexpr int kDefaultEvents = 3000;
-constexpr uint32_t kDefaultSeeds[] = {1, 2, 3, 4};
+constexpr uint32_t kDefaultSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 // Counts typed most of the time, and in the occasional larger stretch.
 constexpr int kSmallCount = 30;
 constexpr int kLargeCount = 200;
@@ -156,6 +157,8 @@ public:
         QString fault;
         for (index_ = 0; index_ < count && fault.isEmpty(); ++index_) {
             if (index_ % 200 == 0) cap_ = chance(15) ? kLargeCount : kSmallCount;
+            QElapsedTimer took;
+            took.start();
             ensureActive();
             what_.clear();
             expect_ = Expect::Nothing;
@@ -168,8 +171,8 @@ public:
             if (fault.isEmpty()) fault = checkButtonEffect();
             largest_ = std::max(largest_, tableCount());
             if (trace_)
-                qInfo("#%d %s | count \"%s\", tables %d", index_, qPrintable(what_),
-                      qPrintable(w_.SpinEdit1->text()), tableCount() + 1);
+                qInfo("#%d %s | count \"%s\", tables %d | %lld ms", index_, qPrintable(what_),
+                      qPrintable(w_.SpinEdit1->text()), tableCount() + 1, static_cast<long long>(took.elapsed()));
             if (w_.StringGrid1->editorOpen()) ++editing_;
         }
         dismiss_.stop();
@@ -191,7 +194,8 @@ public:
 private:
     // ------------------------------------------------------------ randomness
 
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    // lo when the range is empty (a grid too short to show a data row).
+    int uniform(int lo, int hi) { return hi <= lo ? lo : std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool chance(int percent) { return uniform(0, 99) < percent; }
     template <class T>
     const T& pick(const std::vector<T>& items) { return items[uniform(0, int(items.size()) - 1)]; }
@@ -216,8 +220,10 @@ private:
         else if (roll < 77) spinArrow();
         else if (roll < 85) spinType();
         else if (roll < 91) paste();
-        else if (roll < 96) moveFocus();
-        else resizeWindow();
+        else if (roll < 95) moveFocus();
+        else if (roll < 97) resizeWindow();
+        else if (roll < 99) wheel();
+        else dragHeaderBorder();
     }
 
     QWidget* focus()
@@ -358,7 +364,7 @@ private:
             const int col = chance(15) ? 0 : uniform(grid->leftCol() - 1, lastCol);
             const int row = chance(15) ? 0 : uniform(grid->topRow() - 1, lastRow);
             const QRect r = grid->cellRect(col < grid->leftCol() ? 0 : col, row < grid->topRow() ? 0 : row);
-            if (r.isNull()) pos = QPoint(uniform(0, corner.x()), uniform(0, corner.y()));
+            if (r.isNull()) pos = QPoint(uniform(0, std::max(0, corner.x())), uniform(0, std::max(0, corner.y())));
             else pos = QPoint(uniform(r.left(), r.right()), uniform(r.top(), r.bottom()));
         } else {
             pos = QPoint(uniform(0, std::max(0, vp->width() - 1)), uniform(0, std::max(0, vp->height() - 1)));
@@ -471,9 +477,43 @@ private:
         }
     }
 
+    // One or two notches either way, or part of one, over either grid.
+    void wheel()
+    {
+        StringGrid* grid = chance(65) ? w_.StringGrid1 : w_.StringGrid2;
+        QWidget* vp = grid->viewport();
+        const int delta = pick(std::vector<int>{-240, -120, -60, 60, 120, 240});
+        const QPointF pos(vp->width() / 2, vp->height() / 2);
+        what_ = QStringLiteral("wheel %1 over %2").arg(delta).arg(grid->objectName());
+        QWheelEvent e(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &e);
+    }
+
+    // Widens or narrows a column, or heightens or lowers a row, by dragging
+    // the border after it in the header.
+    void dragHeaderBorder()
+    {
+        StringGrid* grid = chance(65) ? w_.StringGrid1 : w_.StringGrid2;
+        QWidget* vp = grid->viewport();
+        const bool column = chance(50);
+        const int line = uniform(0, 3);
+        const QRect cell = grid->cellRect(column ? (line ? grid->leftCol() + line - 1 : 0) : 0,
+                                          column ? 0 : (line ? grid->topRow() + line - 1 : 0));
+        if (cell.isNull()) return wheel();
+        const QPoint from = column ? QPoint(cell.right() + 1, cell.center().y()) : QPoint(cell.center().x(), cell.bottom() + 1);
+        const int by = uniform(-40, 40);
+        const QPoint to = from + (column ? QPoint(by, 0) : QPoint(0, by));
+        what_ = QStringLiteral("drag %1 header border (%2, %3) by %4").arg(grid->objectName()).arg(from.x()).arg(from.y()).arg(by);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QTest::mouseMove(vp, to);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+    }
+
     void resizeWindow()
     {
-        const QSize size(uniform(300, 800), uniform(120, 700));
+        // Now and then too short to show a single data row.
+        const QSize size(uniform(300, 800), chance(20) ? uniform(1, 70) : uniform(120, 700));
         what_ = QStringLiteral("resize window to %1 x %2").arg(size.width()).arg(size.height());
         w_.resize(size);
     }
