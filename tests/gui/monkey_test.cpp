@@ -237,6 +237,11 @@ private:
     {
         if (QApplication::activeWindow() == &w_) return;
         w_.activateWindow();
+        if (QTest::qWaitForWindowActive(&w_, 1000)) return;
+        // The offscreen platform will not activate a window without height;
+        // a real desktop would, on the click that follows.
+        w_.resize(w_.width(), TForm1::ClientHeight);
+        w_.activateWindow();
         (void)QTest::qWaitForWindowActive(&w_, 1000);
     }
 
