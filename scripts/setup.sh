@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev
+  clang libclang-rt-14-dev
   fonts-liberation
   xvfb xauth
 )
