@@ -1,0 +1,95 @@
+// A search that cannot get memory for its working matrix: the user is told
+// so in the error box, and both tables keep what they held. Its own program,
+// because the address-space limit it sets holds for the whole process.
+#include <QtTest>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "shell/Unit1.h"
+#include "shell/Unit2.h"
+#include "shell/error_box.h"
+#include "shell/spin_edit.h"
+
+namespace {
+
+long virtualKib()
+{
+    long kib = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmSize: %ld kB", &kib) == 1) break;
+        std::fclose(f);
+    }
+    return kib;
+}
+
+uint64_t fingerprint(const velorn::MatrixTables& t, int n)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const velorn::Table* table : {&t.StringGrid1, &t.StringGrid2})
+        for (int c = 0; c <= n; ++c)
+            for (int r = 0; r <= n; ++r) h = (h ^ static_cast<uint32_t>(table->cells().code(c, r))) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+class OutOfMemoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void searchWithoutMemoryKeepsTables();
+};
+
+void OutOfMemoryTest::searchWithoutMemoryKeepsTables()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizers reserve far more address space than any limit here allows");
+#endif
+    Form2 = new TForm2;
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.SpinEdit1->setText(QStringLiteral("3000"));
+    QCOMPARE(form.tables.StringGrid1.colCount(), 3001);
+    QTest::mouseClick(form.RandomSet, Qt::LeftButton);
+    form.tables.StringGrid2.setText(4, 4, "kept");
+    const uint64_t before = fingerprint(form.tables, 3000);
+
+    // Room for a thread and some small allocations, not for the 36 MB
+    // working matrix of 3000 vertices.
+    rlimit old{};
+    getrlimit(RLIMIT_AS, &old);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(virtualKib() + 24 * 1024) * 1024;
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+
+    QStringList texts;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != velorn::kErrorBoxName || !box->isVisible()) return;
+        texts << box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    watch.start();
+    QTest::mouseClick(form.Floid, Qt::LeftButton);
+    watch.stop();
+    setrlimit(RLIMIT_AS, &old);
+
+    QCOMPARE(texts, QStringList{"Not enough memory for this search. The tables are unchanged."});
+    QCOMPARE(fingerprint(form.tables, 3000), before);
+    Form1 = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+}
+
+QTEST_MAIN(OutOfMemoryTest)
+#include "out_of_memory_test.moc"
