@@ -3,159 +3,21 @@
 // no longer hold, searches repeated, and a search cancelled at once.
 #include <QtTest>
 
-#include <QClipboard>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <random>
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
-#include "shell/error_box.h"
 #include "shell/search_progress.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
 #include "tables/int_text.h"
 
-using velorn::StringGrid;
-using velorn::Table;
-
-namespace {
-
-QString at(const Table& table, int col, int row)
-{
-    return QString::fromStdString(table.text(col, row));
-}
-
-// Texts of the data cells of columns 1 .. cols, rows 1 .. rows: cells
-// joined by " ", rows by "/".
-QString block(const Table& table, int cols, int rows)
-{
-    QStringList lines;
-    for (int r = 1; r <= rows; ++r) {
-        QStringList cells;
-        for (int c = 1; c <= cols; ++c) cells << at(table, c, r);
-        lines << cells.join(' ');
-    }
-    return lines.join('/');
-}
-
-// Every cell code of a table's (n + 1) x (n + 1) block, folded.
-uint64_t fingerprint(const Table& table, int n, uint64_t h = 1469598103934665603ull)
-{
-    for (int c = 0; c <= n; ++c)
-        for (int r = 0; r <= n; ++r) h = (h ^ static_cast<uint32_t>(table.cells().code(c, r))) * 1099511628211ull;
-    return h;
-}
-
-uint64_t fingerprint(const velorn::MatrixTables& t, int n)
-{
-    return fingerprint(t.StringGrid2, n, fingerprint(t.StringGrid1, n));
-}
-
-// Error boxes shown while the fixture lives; each is closed with OK.
-class ErrorBoxWatch {
-public:
-    QStringList texts;
-
-    ErrorBoxWatch()
-    {
-        watch_.setInterval(5);
-        QObject::connect(&watch_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != velorn::kErrorBoxName || !box->isVisible()) return;
-            texts << box->text();
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        });
-        watch_.start();
-    }
-
-private:
-    QTimer watch_;
-};
-
-class Fixture {
-public:
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    velorn::MatrixTables& t = form->tables;
-    ErrorBoxWatch boxes;
-
-    Fixture()
-    {
-        Form1 = form.get();
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get())) qFatal("main window did not become active");
-    }
-    ~Fixture() { Form1 = nullptr; }
-
-    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-
-    void clickCell(StringGrid* grid, int col, int row)
-    {
-        const QRect r = grid->cellRect(col, row);
-        QVERIFY2(!r.isNull(), qPrintable(QStringLiteral("cell (%1, %2) not in view").arg(col).arg(row)));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers m = {})
-    {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, k, m);
-    }
-
-    void type(const QString& keys)
-    {
-        for (QChar c : keys) {
-            QWidget* target = QApplication::focusWidget();
-            QVERIFY(target);
-            QTest::keyClicks(target, QString(c));
-        }
-    }
-
-    // Replaces the count text by typing, key by key.
-    void typeCount(const QString& text)
-    {
-        click(form->SpinEdit1);
-        key(Qt::Key_A, Qt::ControlModifier);
-        key(Qt::Key_Delete);
-        type(text);
-    }
-
-    void pasteCount(const QString& text)
-    {
-        click(form->SpinEdit1);
-        key(Qt::Key_A, Qt::ControlModifier);
-        QGuiApplication::clipboard()->setText(text);
-        key(Qt::Key_V, Qt::ControlModifier);
-    }
-
-    int size() const { return t.StringGrid1.colCount(); }
-
-    // Both tables size x size, numbered in both header lines.
-    void expectTables(int size)
-    {
-        for (const Table* table : {&t.StringGrid1, &t.StringGrid2}) {
-            QCOMPARE(table->colCount(), size);
-            QCOMPARE(table->rowCount(), size);
-            QCOMPARE(at(*table, 0, 0), QString());
-            // The first and last numbers, and a few between.
-            for (int k : {1, 2, size / 2, size - 2, size - 1}) {
-                if (k < 1) continue;
-                QCOMPARE(at(*table, k, 0), QString::number(k));
-                QCOMPARE(at(*table, 0, k), QString::number(k));
-            }
-        }
-    }
-};
-
-}  // namespace
+#include "window_fixture.h"
 
 class LimitsTest : public QObject {
     Q_OBJECT
@@ -189,7 +51,7 @@ void LimitsTest::cleanupTestCase()
 
 void LimitsTest::twoVertices()
 {
-    Fixture f;
+    WatchedFixture f;
     f.typeCount("2");
     f.expectTables(3);
     // The lower bound holds against the arrows.
@@ -222,7 +84,7 @@ void LimitsTest::twoVertices()
 
 void LimitsTest::farCornerAtMaximum()
 {
-    Fixture f;
+    WatchedFixture f;
     StringGrid* grid = f.form->StringGrid1;
     f.typeCount("9999");
     f.expectTables(10000);
@@ -260,7 +122,7 @@ void LimitsTest::farCornerAtMaximum()
 
 void LimitsTest::randomAtMaximumThenClear()
 {
-    Fixture f;
+    WatchedFixture f;
     f.typeCount("9999");
     f.t.StringGrid2.setText(5000, 5000, "r");
     const auto start = std::chrono::steady_clock::now();
@@ -330,7 +192,7 @@ void LimitsTest::pastedCountForms()
     QFETCH(int, sizeWhilePasted);
     QFETCH(QString, textAfterLeaving);
     QFETCH(int, sizeAfterLeaving);
-    Fixture f;
+    WatchedFixture f;
     f.pasteCount(pasted);
     QCOMPARE(f.form->SpinEdit1->text(), pasted.left(4));
     f.expectTables(sizeWhilePasted);
@@ -363,7 +225,7 @@ void LimitsTest::startVertexFollowsAShrink_data()
 void LimitsTest::startVertexFollowsAShrink()
 {
     QFETCH(QString, selectedIn);
-    Fixture f;
+    WatchedFixture f;
     StringGrid* grid = f.form->findChild<StringGrid*>(selectedIn);
     f.typeCount("10");
     f.clickCell(grid, 3, 9);
@@ -380,7 +242,7 @@ void LimitsTest::startVertexFollowsAShrink()
 
 void LimitsTest::startBeyondCountReachesNothing()
 {
-    Fixture f;
+    WatchedFixture f;
     f.typeCount("10");
     f.clickCell(f.form->StringGrid1, 2, 1);
     f.type("3");
@@ -398,7 +260,7 @@ void LimitsTest::startBeyondCountReachesNothing()
 
 void LimitsTest::repeatedSearchesGiveTheSameTables()
 {
-    Fixture f;
+    WatchedFixture f;
     f.typeCount("30");
     f.click(f.form->RandomSet);
     f.clickCell(f.form->StringGrid1, 4, 3);
@@ -436,7 +298,7 @@ void LimitsTest::searchCancelledAtOnceLeavesTables_data()
 void LimitsTest::searchCancelledAtOnceLeavesTables()
 {
     QFETCH(bool, byEscape);
-    Fixture f;
+    WatchedFixture f;
     const auto delay = velorn::progressDelay;
     velorn::progressDelay = std::chrono::milliseconds(0);
     f.typeCount("5000");
