@@ -539,8 +539,11 @@ void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
     Fixture f;
     const auto delay = velorn::progressDelay;
     velorn::progressDelay = std::chrono::milliseconds(0);
-    f.typeCount("4");
-    f.typeWeight(2, 1, "4");
+    // Large enough that the search is still running when the dialog is
+    // decided on (a 4-vertex one could end before that, and no dialog would
+    // be built), small enough to end within the 200 ms stall.
+    f.typeCount("500");
+    f.click(f.form->RandomSet);
     StallProgressBuild stall;
     qApp->installEventFilter(&stall);
     bool hung = false;
@@ -559,7 +562,8 @@ void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
     velorn::progressDelay = delay;
     QVERIFY(stall.stalled);
     QVERIFY2(!hung, "the progress dialog stayed open after its search had ended");
-    QCOMPARE(block(f.t.StringGrid2, 4, 4), QString("0 4 ~ ~/4 0 ~ ~/~ ~ 0 ~/~ ~ ~ 0"));
+    QCOMPARE(at(f.t.StringGrid2, 1, 1), QString("0"));
+    QCOMPARE(at(f.t.StringGrid2, 500, 500), QString("0"));
 }
 
 void Form1Test::helpOpensByMouseSpaceAndEnter_data()
