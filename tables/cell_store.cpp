@@ -386,11 +386,18 @@ void CellStore::writeBlock(int col0, int row0, int cols, int rows, const CellCod
             const bool whole = c1 - c0 == kTileSide && r1 - r0 == kTileSide;
 
             Tile*& slot = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
-            if (slot && whole && slot->special == 0 && slot->wide != narrow) {
-                slot->filled = slot->special = slot->zeros = 0;  // all overwritten, nothing pooled
-            } else if (slot && whole && slot->special == 0) {
-                arena_->give(slot);  // the other kind fits better: swap
-                slot = arena_->take(!narrow, false);
+            if (slot && whole) {
+                // Everything is overwritten: release what the tile pooled,
+                // then reuse it, or swap it for the kind that now fits.
+                if (slot->special != 0)
+                    for (int k = 0; k < kCells; ++k)
+                        if (const CellCode old = slot->at(k); old < kTilde) releasePool(old);
+                if (slot->wide == !narrow) {
+                    slot->filled = slot->special = slot->zeros = 0;
+                } else {
+                    arena_->give(slot);
+                    slot = arena_->take(!narrow, false);
+                }
             } else if (!slot) {
                 // A tile the write covers whole needs no zeroing first: for a
                 // 10^8-cell result that saves a pass over the memory.

@@ -86,6 +86,31 @@ TEST(CellStore, ColumnBlocksMatchSingleCells)
     for (int k = 0; k < 250; ++k) EXPECT_EQ(back[k], k >= 30 && k < 230 ? codes[k - 30] : 0) << k;
 }
 
+// Small codes keep one byte a cell; the first wider one widens its tile
+// alone, and a whole-tile write of small codes narrows it again.
+TEST(CellStore, TilesWidenOnlyWhenACodeNeedsIt)
+{
+    CellStore s;
+    std::vector<CellCode> codes(64 * 64, CellStore::codeOfInt(7));
+    codes[5] = CellStore::kTilde;
+    s.writeBlock(64, 64, 64, 64, codes.data(), 64);
+    s.setText(200, 200, "253");
+    EXPECT_EQ(s.tileCount(), 2u);
+    EXPECT_EQ(s.wideTileCount(), 0u);
+
+    s.setText(70, 70, "254");
+    s.setText(201, 200, "05");
+    EXPECT_EQ(s.wideTileCount(), 2u);
+    EXPECT_EQ(s.text(70, 70), "254");
+    EXPECT_EQ(s.text(64, 69), "~");
+    EXPECT_EQ(s.text(201, 200), "05");
+    EXPECT_EQ(s.text(200, 200), "253");
+
+    s.writeBlock(64, 64, 64, 64, codes.data(), 64);
+    EXPECT_EQ(s.wideTileCount(), 1u);
+    EXPECT_EQ(s.text(70, 70), "7");
+}
+
 TEST(CellStore, ZeroCountersFollowWrites)
 {
     CellStore s;
