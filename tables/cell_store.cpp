@@ -53,6 +53,19 @@ struct alignas(64) CellStore::Tile {
         special += (c < 0) - (old < 0);
         zeros += (c == kZero) - (old == kZero);
     }
+
+    // Writes a code the tile's kind can hold, keeping the counters; returns
+    // the code it replaced (a pool code is the caller's to release).
+    CellCode put(int offset, CellCode c)
+    {
+        const CellCode old = at(offset);
+        count(old, c);
+        if (wide)
+            codes()[offset] = c;
+        else
+            bytes()[offset] = narrowCode(c);
+        return old;
+    }
 };
 
 namespace {
@@ -271,14 +284,7 @@ void CellStore::store(int col, int row, CellCode c)
 {
     Tile* t = c == kEmpty ? tileAt(col, row) : &tileFor(col, row, !isNarrowCode(c));
     if (!t) return;
-    const int off = offsetOf(col, row);
-    const CellCode old = t->at(off);
-    if (old < kTilde) releasePool(old);
-    t->count(old, c);
-    if (t->wide)
-        t->codes()[off] = c;
-    else
-        t->bytes()[off] = narrowCode(c);
+    if (const CellCode old = t->put(offsetOf(col, row), c); old < kTilde) releasePool(old);
     if (t->filled == 0) dropIfEmpty(col / kTileSide, row / kTileSide);
 }
 
@@ -355,16 +361,8 @@ void CellStore::clearRect(int col0, int row0, int cols, int rows)
                 t->filled = 0;  // whole tile, nothing pooled: drop it outright
             } else {
                 for (int c = c0; c < c1; ++c)
-                    for (int r = r0; r < r1; ++r) {
-                        const int off = offsetOf(c, r);
-                        const CellCode old = t->at(off);
-                        if (old < kTilde) releasePool(old);
-                        t->count(old, kEmpty);
-                        if (t->wide)
-                            t->codes()[off] = kEmpty;
-                        else
-                            t->bytes()[off] = 0;
-                    }
+                    for (int r = r0; r < r1; ++r)
+                        if (const CellCode old = t->put(offsetOf(c, r), kEmpty); old < kTilde) releasePool(old);
             }
             dropIfEmpty(tc, tr);
         }

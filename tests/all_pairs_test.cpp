@@ -86,17 +86,8 @@ TEST(AllPairs, MatchesTheCellByCellReference)
         test::randomBlock(slow, n, copy, odd, failing);
         fast.StringGrid2.setText(2, 3, "prior");
         slow.StringGrid2.setText(2, 3, "prior");
-        std::string fastError, slowError;
-        try {
-            runAllPairs(fast, FormatInt(n));
-        } catch (const ConversionError& e) {
-            fastError = e.what();
-        }
-        try {
-            literal::allPairs(slow, FormatInt(n));
-        } catch (const ConversionError& e) {
-            slowError = e.what();
-        }
+        const std::string fastError = test::conversionErrorOf([&] { runAllPairs(fast, FormatInt(n)); });
+        const std::string slowError = test::conversionErrorOf([&] { literal::allPairs(slow, FormatInt(n)); });
         ASSERT_EQ(fastError, slowError) << "round " << round;
         ASSERT_EQ(test::snapshot(fast, 13), test::snapshot(slow, 13)) << "round " << round;
     }

@@ -1,6 +1,7 @@
 // Small graphs typed into the input table, and the result columns read back.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -22,6 +23,17 @@ inline void setGraph(MatrixTables& t, int n, std::initializer_list<Edge> edges)
         t.StringGrid1.setText(e.a, e.b, FormatInt(e.w));
         t.StringGrid1.setText(e.b, e.a, FormatInt(e.w));
     }
+}
+
+// The message of the ConversionError that `search` throws, or "" if none.
+inline std::string conversionErrorOf(const std::function<void()>& search)
+{
+    try {
+        search();
+    } catch (const ConversionError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 // "d/f" for rows 1..n of the single-source result, space separated.

@@ -186,17 +186,8 @@ TEST(SingleSource, MatchesTheCellByCellReference)
         test::randomBlock(fast, n, rng, odd, failing);
         test::randomBlock(slow, n, copy, odd, failing);
         fast.SelectedRow = slow.SelectedRow = static_cast<int>(rng() % (n + 2)) + 1;
-        std::string fastError, slowError;
-        try {
-            runSingleSource(fast, FormatInt(n));
-        } catch (const ConversionError& e) {
-            fastError = e.what();
-        }
-        try {
-            literal::singleSource(slow, FormatInt(n));
-        } catch (const ConversionError& e) {
-            slowError = e.what();
-        }
+        const std::string fastError = test::conversionErrorOf([&] { runSingleSource(fast, FormatInt(n)); });
+        const std::string slowError = test::conversionErrorOf([&] { literal::singleSource(slow, FormatInt(n)); });
         ASSERT_EQ(fastError, slowError) << "round " << round;
         ASSERT_EQ(test::snapshot(fast, 14), test::snapshot(slow, 14)) << "round " << round;
     }

@@ -14,6 +14,7 @@
 #include "shell/Unit2.h"
 #include "shell/error_box.h"
 #include "shell/spin_edit.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ long virtualKib()
         std::fclose(f);
     }
     return kib;
-}
-
-uint64_t fingerprint(const velorn::MatrixTables& t, int n)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (const velorn::Table* table : {&t.StringGrid1, &t.StringGrid2})
-        for (int c = 0; c <= n; ++c)
-            for (int r = 0; r <= n; ++r) h = (h ^ static_cast<uint32_t>(table->cells().code(c, r))) * 1099511628211ull;
-    return h;
 }
 
 }  // namespace

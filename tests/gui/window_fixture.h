@@ -22,14 +22,14 @@ using velorn::Table;
 namespace {
 
 // Text of cell (col, row); "~" etc. as stored.
-QString at(const Table& table, int col, int row)
+inline QString at(const Table& table, int col, int row)
 {
     return QString::fromStdString(table.text(col, row));
 }
 
 // Texts of the data cells of columns firstCol .. firstCol + cols - 1, rows
 // 1 .. rows: cells joined by " ", rows by "/".
-QString block(const Table& table, int cols, int rows, int firstCol = 1)
+inline QString block(const Table& table, int cols, int rows, int firstCol = 1)
 {
     QStringList lines;
     for (int r = 1; r <= rows; ++r) {
@@ -41,7 +41,7 @@ QString block(const Table& table, int cols, int rows, int firstCol = 1)
 }
 
 // Every cell code of a table's (n + 1) x (n + 1) block, folded.
-uint64_t fingerprint(const Table& table, int n, uint64_t h = 1469598103934665603ull)
+inline uint64_t fingerprint(const Table& table, int n, uint64_t h = 1469598103934665603ull)
 {
     for (int c = 0; c <= n; ++c)
         for (int r = 0; r <= n; ++r) h = (h ^ static_cast<uint32_t>(table.cells().code(c, r))) * 1099511628211ull;
@@ -49,7 +49,7 @@ uint64_t fingerprint(const Table& table, int n, uint64_t h = 1469598103934665603
 }
 
 // Every code of both tables' blocks, folded into one number.
-uint64_t fingerprint(const velorn::MatrixTables& t, int n)
+inline uint64_t fingerprint(const velorn::MatrixTables& t, int n)
 {
     return fingerprint(t.StringGrid2, n, fingerprint(t.StringGrid1, n));
 }
