@@ -4,6 +4,8 @@
 #include <cassert>
 #include <limits>
 
+#include "search/cpu_features.h"
+
 namespace velorn {
 
 namespace {
@@ -11,6 +13,42 @@ namespace {
 int64_t saturate32(int64_t v)
 {
     return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+// One column of starting values: kNoPath for no edge, the weight
+// elsewhere. Returns the least weight seen, 0 if none is negative.
+// Branch-free and compiled once per vector path: it runs over every cell.
+inline __attribute__((always_inline)) Weight narrowBody(const Weight* __restrict w, int32_t n, int32_t* __restrict col)
+{
+    Weight least = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        const Weight v = w[j];
+        const bool none = v == kNoEdge;
+        least = std::min(least, none ? Weight{0} : v);
+        col[j] = none ? kNoPath : static_cast<int32_t>(v);
+    }
+    return least;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) Weight narrowAvx512(const Weight* w, int32_t n,
+                                                                                 int32_t* col)
+{
+    return narrowBody(w, n, col);
+}
+
+__attribute__((target("avx2"))) Weight narrowAvx2(const Weight* w, int32_t n, int32_t* col)
+{
+    return narrowBody(w, n, col);
+}
+
+Weight narrow(const Weight* w, int32_t n, int32_t* col)
+{
+    switch (bestIsa()) {
+    case Isa::Avx512: return narrowAvx512(w, n, col);
+    case Isa::Avx2: return narrowAvx2(w, n, col);
+    case Isa::Plain: break;
+    }
+    return narrowBody(w, n, col);
 }
 
 // Starting values: 0 on the diagonal, kNoPath for no edge, the weight
@@ -24,12 +62,7 @@ bool prepare(const WeightView& weights, BigArray<int32_t>& d)
     for (int32_t i = 0; i < n; ++i) {
         weights.column(i, w.data(), WeightView::Diagonal::Skip);
         int32_t* col = &d[static_cast<size_t>(i) * n];
-        // Branch-free, so that it vectorises; kNoEdge is below every weight.
-        for (int32_t j = 0; j < n; ++j) {
-            const Weight v = w[static_cast<size_t>(j)];
-            least = std::min(least, v == kNoEdge ? 0 : v);
-            col[j] = v == kNoEdge ? kNoPath : static_cast<int32_t>(v);
-        }
+        least = std::min(least, narrow(w.data(), n, col));
         col[i] = 0;
     }
     return least < 0;

@@ -5,10 +5,48 @@
 #include <stdexcept>
 #include <utility>
 
+#include "search/cpu_features.h"
 #include "search/graph_rules.h"
 #include "tables/int_text.h"
 
 namespace velorn {
+
+namespace {
+
+// Codes of empty or canonical integer cells to weights: code - 1, empty
+// as kNoEdge. Branch-free, once per vector path: a column of a random
+// graph is a third empty cells, and the searches read every column.
+inline __attribute__((always_inline)) void widenBody(const CellCode* __restrict codes, int32_t n,
+                                                     Weight* __restrict w)
+{
+    for (int32_t j = 0; j < n; ++j) {
+        const int64_t c = codes[j];
+        const int64_t empty = -static_cast<int64_t>(c == CellStore::kEmpty);  // all ones when empty
+        w[j] = ((c - 1) & ~empty) | (kNoEdge & empty);
+    }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void widenAvx512(const CellCode* codes, int32_t n,
+                                                                              Weight* w)
+{
+    widenBody(codes, n, w);
+}
+
+__attribute__((target("avx2"))) void widenAvx2(const CellCode* codes, int32_t n, Weight* w)
+{
+    widenBody(codes, n, w);
+}
+
+void widenPlainCodes(const CellCode* codes, int32_t n, Weight* w)
+{
+    switch (bestIsa()) {
+    case Isa::Avx512: widenAvx512(codes, n, w); return;
+    case Isa::Avx2: widenAvx2(codes, n, w); return;
+    case Isa::Plain: widenBody(codes, n, w); return;
+    }
+}
+
+}  // namespace
 
 TableWeights::TableWeights(const CellStore& cells, int32_t n)
     : cells_(cells), n_(n), codes_(static_cast<size_t>(n))
@@ -21,8 +59,7 @@ void TableWeights::column(int32_t i, Weight* w, Diagonal diagonal) const
     cells_.readColumn(i + 1, 1, n_, codes_.data());
     const CellCode* codes = codes_.data();
     if (cells_.columnIsPlain(i + 1, 1, n_)) {
-        // Empty or canonical integers only: branch-free.
-        for (int32_t j = 0; j < n_; ++j) w[j] = codes[j] == CellStore::kEmpty ? kNoEdge : CellStore::intOfCode(codes[j]);
+        widenPlainCodes(codes, n_, w);
     } else {
         for (int32_t j = 0; j < n_; ++j) {
             const CellCode c = codes[j];
