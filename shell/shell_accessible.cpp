@@ -19,6 +19,10 @@ QAccessibleInterface* shellFactory(const QString& className, QObject* object)
     if (className == QLatin1String("velorn::SpinEdit")) return new SpinEditAccessible(static_cast<SpinEdit*>(widget));
     // Named by its title, which QAccessibleWidget reads for any window.
     if (className == QLatin1String("TForm1")) return new QAccessibleWidget(widget, QAccessible::Window);
+    // The window's panels only group its controls; as plain frames they
+    // would be read as nameless windows.
+    if (className == QLatin1String("QFrame") && widget->parentWidget() && widget->parentWidget()->inherits("TForm1"))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     return nullptr;
 }
 

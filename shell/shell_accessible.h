@@ -11,7 +11,8 @@ namespace velorn {
 
 class SpinEdit;
 
-// Registers the factory for TForm1 and SpinEdit. Safe to call more than once.
+// Registers the factory for TForm1, its panels and SpinEdit. Safe to call
+// more than once.
 void installShellAccessibility();
 
 class SpinEditAccessible : public QAccessibleWidget,

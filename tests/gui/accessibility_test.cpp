@@ -89,6 +89,9 @@ void AccessibilityTest::mainWindowIsAFrameNamedByItsCaption()
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Velorn v1.0"));
     QVERIFY(!f.form->windowIcon().isNull());
+    // Its panels group controls; they are no windows of their own.
+    for (QWidget* panel : QList<QWidget*>{f.form->Panel1, f.form->Panel2, f.form->SpinEdit1->parentWidget()})
+        QCOMPARE(accessible(panel)->role(), QAccessible::Pane);
     // The controls are still there for the reader, with their own names.
     QCOMPARE(accessible(f.form->StringGrid1)->text(QAccessible::Name), QString("Weights"));
     QCOMPARE(accessible(f.form->Floid)->text(QAccessible::Name), QString("Floid"));
