@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "tables/big_memory.h"
+#include "search/big_memory.h"
 #include "tables/int_text.h"
 
 namespace velorn {
