@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <future>
 #include <thread>
+
+#include "search/progress_estimate.h"
 
 namespace velorn {
 
@@ -28,7 +31,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         label_ = new QLabel(what, this);
         bar_ = new QProgressBar(this);
-        bar_->setRange(0, 0);  // moving without a known total
+        bar_->setRange(0, 0);  // moving until the search knows its total
         elapsed_ = new QLabel(this);
         cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
         cancel_->setObjectName(QStringLiteral("cancel"));
@@ -37,14 +40,14 @@ public:
         layout->addWidget(elapsed_);
         layout->addWidget(cancel_, 0, Qt::AlignRight);
         connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
-        connect(&tick_, &QTimer::timeout, this, [this] { update(); });
+        connect(&tick_, &QTimer::timeout, this, [this] { refresh(); });
         clock_.start();
         tick_.start(100);
         elapsed_->setText(QStringLiteral("0.0 s"));
         // The first look comes from inside exec(): a job that ends while the
         // dialog is being built must not be seen before the dialog shows, or
         // accept() comes too early and nothing closes the dialog afterwards.
-        QTimer::singleShot(0, this, [this] { update(); });
+        QTimer::singleShot(0, this, [this] { refresh(); });
     }
 
     // Escape and the close button cancel too; the dialog stays until the
@@ -59,19 +62,23 @@ private:
         label_->setText(QStringLiteral("Cancelling..."));
     }
 
-    void update()
+    void refresh()
     {
         if (done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             tick_.stop();
             accept();
             return;
         }
-        const int64_t total = control_.total.load(), done = control_.done.load();
-        if (total > 0) {
+        const double seconds = clock_.elapsed() / 1000.0;
+        estimate_.observe(seconds, control_.done.load(), control_.total.load());
+        if (const auto share = estimate_.share()) {
             bar_->setRange(0, 1000);
-            bar_->setValue(static_cast<int>(std::min<int64_t>(1000, done * 1000 / total)));
+            bar_->setValue(static_cast<int>(*share * 1000));
         }
-        elapsed_->setText(QStringLiteral("%1 s").arg(clock_.elapsed() / 1000.0, 0, 'f', 1));
+        QString text = QStringLiteral("%1 s").arg(seconds, 0, 'f', 1);
+        if (const auto left = estimate_.secondsLeft())
+            text += QStringLiteral(", about %1 s left").arg(std::max(1.0, std::ceil(*left)), 0, 'f', 0);
+        elapsed_->setText(text);
     }
 
     SearchControl& control_;
@@ -82,6 +89,7 @@ private:
     QPushButton* cancel_;
     QTimer tick_;
     QElapsedTimer clock_;
+    ProgressEstimate estimate_;
 };
 
 }  // namespace
