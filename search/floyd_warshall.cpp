@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,8 @@ constexpr size_t kBlockRowBytes = 256;
 // err towards the searches' side (more reuse on road-like graphs).
 constexpr double kFloydSeconds8 = 1.2e-11, kFloydSeconds16 = 2.5e-11, kFloydSeconds32 = 3.8e-11;
 constexpr double kPairSeconds = 1.8e-8, kPairEdgeSeconds = 1.2e-9;
+
+constexpr int kLandmarks = 12;
 
 template <typename T>
 struct KernelSet {
@@ -307,39 +310,83 @@ bool isSymmetric(const int32_t* d, int32_t n)
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kOpen = INT32_MAX;
+
+// Dijkstra on the dense matrix from root over the vertices not yet closed,
+// calling settle(u, distance) as each is settled. Every vertex costs three
+// passes over n values (find the least key, its index, relax its row):
+// O(n^2) in loops the compiler vectorises. Keys fit int32: below
+// n * kNoPath. Leaves key all kOpen and the settled vertices closed (-1).
+template <typename Settle>
+void denseSearch(const int32_t* d, size_t sn, size_t root, std::vector<int32_t>& key, std::vector<int32_t>& closed,
+                 const Settle& settle)
+{
+    key[root] = 0;
+    for (;;) {
+        int32_t least = kOpen;
+        for (size_t v = 0; v < sn; ++v) least = std::min(least, key[v]);
+        if (least == kOpen) break;
+        const size_t u = static_cast<size_t>(std::find(key.begin(), key.end(), least) - key.begin());
+        key[u] = kOpen;
+        closed[u] = -1;
+        settle(u, least);
+        const int32_t* row = d + u * sn;
+        for (size_t v = 0; v < sn; ++v) {
+            // Wrapping sum: a row value from kNoPath on may be near
+            // INT32_MAX, and its candidate is masked off below anyway.
+            const int32_t cand = static_cast<int32_t>(static_cast<uint32_t>(least) + static_cast<uint32_t>(row[v]));
+            const bool better = (row[v] < kNoPath) & (closed[v] == 0) & (cand < key[v]);
+            key[v] = better ? cand : key[v];
+        }
+    }
+}
+
+}  // namespace
+
 int64_t distanceBound(const int32_t* d, int32_t n)
 {
-    // Dijkstra on the dense matrix from one vertex of each connected part.
-    // Every vertex is settled once at the cost of three passes over n
-    // values (find the least key, its index, relax its row): O(n^2) in
-    // loops the compiler vectorises. Keys fit int32: below n * kNoPath.
-    constexpr int32_t kOpen = INT32_MAX;
+    // From one vertex of each connected part.
     const size_t sn = static_cast<size_t>(n);
     std::vector<int32_t> key(sn, kOpen);  // tentative distance; kOpen once settled or not reached
     std::vector<int32_t> closed(sn, 0);   // -1 once settled
     int64_t bound = 0;
     for (size_t root = 0; root < sn; ++root) {
         if (closed[root]) continue;
-        key[root] = 0;
         int32_t eccentricity = 0;
-        for (;;) {
-            int32_t least = kOpen;
-            for (size_t v = 0; v < sn; ++v) least = std::min(least, key[v]);
-            if (least == kOpen) break;
-            const size_t u = static_cast<size_t>(std::find(key.begin(), key.end(), least) - key.begin());
-            key[u] = kOpen;
-            closed[u] = -1;
-            eccentricity = std::max(eccentricity, least);
-            const int32_t* row = d + u * sn;
-            for (size_t v = 0; v < sn; ++v) {
-                // Wrapping sum: a row value from kNoPath on may be near
-                // INT32_MAX, and its candidate is masked off below anyway.
-                const int32_t cand = static_cast<int32_t>(static_cast<uint32_t>(least) + static_cast<uint32_t>(row[v]));
-                const bool better = (row[v] < kNoPath) & (closed[v] == 0) & (cand < key[v]);
-                key[v] = better ? cand : key[v];
-            }
-        }
+        denseSearch(d, sn, root, key, closed, [&](size_t, int32_t dist) { eccentricity = std::max(eccentricity, dist); });
         bound = std::max<int64_t>(bound, 2 * static_cast<int64_t>(eccentricity));
+    }
+    return bound;
+}
+
+int64_t landmarkBound(const int32_t* d, int32_t n, int landmarks)
+{
+    const size_t sn = static_cast<size_t>(n), count = static_cast<size_t>(std::max(1, landmarks));
+    std::vector<std::vector<int32_t>> from(count, std::vector<int32_t>(sn));
+    std::vector<int32_t> key(sn), closed(sn);
+    for (size_t k = 0; k < count; ++k) {
+        std::fill(key.begin(), key.end(), kOpen);
+        std::fill(closed.begin(), closed.end(), 0);
+        size_t reached = 0;
+        denseSearch(d, sn, k * sn / count, key, closed, [&](size_t u, int32_t dist) {
+            from[k][u] = dist;
+            ++reached;
+        });
+        if (reached != sn) return std::numeric_limits<int64_t>::max();
+    }
+    // Distances stay below n * kNoPath < 2^30, their sums within int32.
+    int64_t bound = 0;
+    std::vector<int32_t> least(sn);
+    for (size_t a = 0; a + 1 < sn; ++a) {
+        std::fill(least.begin() + static_cast<std::ptrdiff_t>(a) + 1, least.end(), kOpen);
+        for (size_t k = 0; k < count; ++k) {
+            const int32_t toA = from[k][a];
+            const int32_t* f = from[k].data();
+            for (size_t b = a + 1; b < sn; ++b) least[b] = std::min(least[b], toA + f[b]);
+        }
+        bound = std::max<int64_t>(bound, *std::max_element(least.begin() + static_cast<std::ptrdiff_t>(a) + 1, least.end()));
     }
     return bound;
 }
@@ -397,7 +444,12 @@ Lanes perVertexLanes(const Adjacency& g, bool symmetric)
 Lanes floydLanes(const int32_t* d, int32_t n, bool symmetric)
 {
     if (!symmetric) return Lanes::I32;
-    const int64_t bound = distanceBound(d, n);
+    int64_t bound = distanceBound(d, n);
+    // Within a few times a cap, landmarks often prove the narrower lanes
+    // (wide graph of 4000 vertices: 112 against 152, so 8-bit lanes at
+    // half the time); they cost O(n^2) each, Floyd-Warshall O(n^3).
+    const auto near = [&](int64_t cap) { return bound >= cap && bound < 3 * cap; };
+    if (near(127) || near(32767)) bound = std::min(bound, landmarkBound(d, n, kLandmarks));
     return bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
 }
 

@@ -31,8 +31,6 @@ public:
     {
     }
 
-    int32_t keyOf(int32_t v) const { return key_[static_cast<size_t>(v)]; }
-
     // Puts v in under key, or moves it there.
     void set(int32_t v, int32_t key)
     {
