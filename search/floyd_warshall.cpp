@@ -361,21 +361,21 @@ int64_t distanceBound(const int32_t* d, int32_t n)
     return bound;
 }
 
-int64_t landmarkBound(const int32_t* d, int32_t n, int landmarks)
+int64_t landmarkBound(const int32_t* d, int32_t n, int landmarks, int threads)
 {
     const size_t sn = static_cast<size_t>(n), count = static_cast<size_t>(std::max(1, landmarks));
     std::vector<std::vector<int32_t>> from(count, std::vector<int32_t>(sn));
-    std::vector<int32_t> key(sn), closed(sn);
-    for (size_t k = 0; k < count; ++k) {
-        std::fill(key.begin(), key.end(), kOpen);
-        std::fill(closed.begin(), closed.end(), 0);
+    std::atomic<bool> connected{true};
+    parallelFor(count, threads, [&](size_t k) {
+        std::vector<int32_t> key(sn, kOpen), closed(sn, 0);
         size_t reached = 0;
         denseSearch(d, sn, k * sn / count, key, closed, [&](size_t u, int32_t dist) {
             from[k][u] = dist;
             ++reached;
         });
-        if (reached != sn) return std::numeric_limits<int64_t>::max();
-    }
+        if (reached != sn) connected = false;
+    });
+    if (!connected) return std::numeric_limits<int64_t>::max();
     // Distances stay below n * kNoPath < 2^30, their sums within int32.
     int64_t bound = 0;
     std::vector<int32_t> least(sn);
@@ -441,19 +441,22 @@ Lanes perVertexLanes(const Adjacency& g, bool symmetric)
     return bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
 }
 
+int hardwareThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
 Lanes floydLanes(const int32_t* d, int32_t n, bool symmetric)
 {
     if (!symmetric) return Lanes::I32;
     int64_t bound = distanceBound(d, n);
-    // Within a few times a cap, landmarks often prove the narrower lanes
-    // (wide graph of 4000 vertices: 112 against 152, so 8-bit lanes at
-    // half the time); they cost O(n^2) each, Floyd-Warshall O(n^3).
-    const auto near = [&](int64_t cap) { return bound >= cap && bound < 3 * cap; };
-    if (near(127) || near(32767)) bound = std::min(bound, landmarkBound(d, n, kLandmarks));
+    // Below twice a cap (an eccentricity below it), landmarks often prove
+    // the narrower lanes (wide graph of 4000 vertices: 112 against 152,
+    // so 8-bit lanes: 2.30 s against 2.49 s in all, the landmarks taking
+    // most of the saving back). They cost O(n^2) each, Floyd-Warshall
+    // O(n^3): below 2000 vertices they do not pay.
+    const auto near = [&](int64_t cap) { return bound >= cap && bound < 2 * cap; };
+    if (n >= 2000 && (near(127) || near(32767)))
+        bound = std::min(bound, landmarkBound(d, n, kLandmarks, hardwareThreads()));
     return bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
 }
-
-int hardwareThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 std::atomic<Algorithm> forcedAlgorithm{Algorithm::Auto};
 

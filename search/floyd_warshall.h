@@ -94,7 +94,8 @@ int64_t distanceBound(const int32_t* d, int32_t n);
 
 // Another bound for a connected symmetric d: the largest over pairs (a, b)
 // of the least d(a, r) + d(r, b) over `landmarks` vertices r spread over
-// the numbering. INT64_MAX when d is not connected.
-int64_t landmarkBound(const int32_t* d, int32_t n, int landmarks);
+// the numbering, searched on `threads` threads. INT64_MAX when d is not
+// connected.
+int64_t landmarkBound(const int32_t* d, int32_t n, int landmarks, int threads);
 
 }  // namespace velorn

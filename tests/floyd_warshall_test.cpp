@@ -154,7 +154,7 @@ TEST(FloydWarshall, LandmarkBoundCoversEveryFiniteDistance)
         }
         const bool isConnected = std::all_of(seen.begin(), seen.end(), [](char c) { return c != 0; });
         for (const int landmarks : {1, 3, 12}) {
-            const int64_t bound = landmarkBound(d.data(), n, landmarks);
+            const int64_t bound = landmarkBound(d.data(), n, landmarks, 2);
             if (!isConnected) {
                 EXPECT_EQ(bound, INT64_MAX);
                 continue;
