@@ -117,17 +117,28 @@ void searchFrom(const Adjacency& g, int32_t source, int32_t* dist, BucketQueue& 
 
 std::optional<Adjacency> adjacencyOf(const int32_t* d, int32_t n, size_t maxEdges)
 {
+    // Counted first, stopping as soon as there are too many: a dense
+    // matrix costs a few rows, and the lists take exactly their memory
+    // (a growing vector's spare capacity stayed in the heap, 4 MiB more
+    // at the peak of the 9999-vertex random fill).
     const size_t sn = static_cast<size_t>(n);
+    size_t count = 0;
+    for (size_t i = 0; i < sn; ++i) {
+        const int32_t* row = d + i * sn;
+        size_t inRow = 0;
+        for (size_t j = 0; j < sn; ++j) inRow += row[j] < kNoPath;
+        count += inRow - (row[i] < kNoPath);
+        if (count > maxEdges) return std::nullopt;
+    }
     Adjacency g;
     g.n = n;
     g.first.resize(sn + 1);
-    g.edges.reserve(std::min(maxEdges, sn * 8));
+    g.edges.reserve(count);
     for (size_t i = 0; i < sn; ++i) {
         g.first[i] = static_cast<uint32_t>(g.edges.size());
         const int32_t* row = d + i * sn;
         for (size_t j = 0; j < sn; ++j)
             if (row[j] < kNoPath && j != i) g.edges.push_back({static_cast<int32_t>(j), row[j]});
-        if (g.edges.size() > maxEdges) return std::nullopt;
     }
     g.first[sn] = static_cast<uint32_t>(g.edges.size());
     return g;

@@ -33,7 +33,7 @@ struct Adjacency {
 };
 
 // The edges of d (n x n, values 0 .. kNoPath, kNoPath for no edge): the
-// entries off the diagonal below kNoPath, in one pass; nothing once there
+// entries off the diagonal below kNoPath; nothing once there
 // are more than maxEdges.
 std::optional<Adjacency> adjacencyOf(const int32_t* d, int32_t n, size_t maxEdges);
 Adjacency adjacencyOf(const int32_t* d, int32_t n);
