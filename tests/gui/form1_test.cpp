@@ -507,9 +507,11 @@ void Form1Test::progressShowsShareDoneAndTimeLeft()
     Fixture f;
     const auto delay = velorn::progressDelay;
     velorn::progressDelay = std::chrono::milliseconds(0);
-    f.typeCount("5000");
+    // Large enough that the estimate (after 0.3 s of progress) comes well
+    // before the end on a fast machine.
+    f.typeCount("7000");
     f.click(f.form->RandomSet);
-    const uint64_t before = fingerprint(f.t, 5000);
+    const uint64_t before = fingerprint(f.t, 7000);
     // Watches until the dialog tells a share and a time left, then cancels.
     int shownShare = -1;
     QString shownText;
@@ -534,7 +536,7 @@ void Form1Test::progressShowsShareDoneAndTimeLeft()
     QVERIFY(shownShare > 0 && shownShare < 1000);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d s, about \\d+ s left$")).match(shownText).hasMatch(),
              qPrintable(shownText));
-    QCOMPARE(fingerprint(f.t, 5000), before);
+    QCOMPARE(fingerprint(f.t, 7000), before);
 }
 
 void Form1Test::searchFinishingUnderTheDialogWritesResults()
