@@ -1,7 +1,7 @@
 // Times the searches and the random fill on the same code the buttons run,
 // over tables loaded from a graph file as if typed.
 //
-//   velorn-bench all-pairs GRAPH
+//   velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex]
 //   velorn-bench single-source GRAPH START
 //   velorn-bench random N
 //   velorn-bench resize N          (full tables, 5 -> N -> 5 -> N)
@@ -121,7 +121,7 @@ double residentMib()
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: velorn-bench all-pairs GRAPH | single-source GRAPH START | random N | resize N | cycles N COUNT\n");
+                 "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT\n");
     return 2;
 }
 
@@ -130,13 +130,27 @@ int run(int argc, char** argv)
     if (argc < 3) return usage();
     const std::string cmd = argv[1];
     velorn::MatrixTables t;
-    if (cmd == "all-pairs" && argc == 3) {
+    if (cmd == "all-pairs" && (argc == 3 || argc == 4)) {
+        if (argc == 4) {
+            const std::string algorithm = argv[3];
+            if (algorithm != "floyd-warshall" && algorithm != "per-vertex")
+                throw BadInput("ALGORITHM must be floyd-warshall or per-vertex");
+            velorn::forceAlgorithm(algorithm == "floyd-warshall" ? velorn::Algorithm::FloydWarshall
+                                                                 : velorn::Algorithm::PerVertex);
+        }
         int32_t n = 0;
         typeGraph(t, argv[2], n);
+        // The same steps as runAllPairs, with a look at the outcome between.
         const double t0 = now();
-        velorn::runAllPairs(t, velorn::FormatInt(n));
+        velorn::AllPairsOutcome outcome = velorn::computeAllPairs(t, velorn::FormatInt(n));
+        const double computed = now() - t0;
+        const bool done = outcome.kind == velorn::AllPairsOutcome::Done;
+        const char* algorithm = done ? outcome.result.algorithmName() : "none";
+        const int bits = done ? outcome.result.laneBits() : 0;
+        velorn::commitAllPairs(t, std::move(outcome));
         const double secs = now() - t0;
         printChecksum(t.StringGrid2, n, n);
+        std::printf("algorithm %s lane_bits %d\ncompute_seconds %.6f\n", algorithm, bits, computed);
         printTail(secs);
         return 0;
     }

@@ -73,11 +73,22 @@ bool prepare(const WeightView& weights, BigArray<int32_t>& d)
 void AllPairsResult::row(int32_t i, int32_t* out) const
 {
     assert(i >= 0 && i < n_);
-    if (plain_.empty()) {
+    if (!textbook_) {
         closed_.row(i, out);
         return;
     }
     std::copy_n(&plain_[static_cast<size_t>(i) * static_cast<size_t>(n_)], n_, out);
+}
+
+const char* AllPairsResult::algorithmName() const
+{
+    if (textbook_) return "textbook";
+    return closed_.algorithm() == Algorithm::PerVertex ? "per-vertex" : "floyd-warshall";
+}
+
+int AllPairsResult::laneBits() const
+{
+    return textbook_ ? 32 : closed_.laneBits();
 }
 
 void floydWarshallPlain(int64_t* d, int32_t n)
@@ -101,6 +112,7 @@ AllPairsResult allPairs(const WeightView& weights, SearchControl* control)
         d.reset();
         floydWarshallPlain(wide.data(), n);
         result.plain_.assign(wide.begin(), wide.end());
+        result.textbook_ = true;
         return result;
     }
     result.closed_ = closeDistances(std::move(d), n, control);

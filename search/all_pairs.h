@@ -28,9 +28,15 @@ public:
     // the textbook values (possibly negative or above kNoPath).
     void row(int32_t i, int32_t* out) const;
 
+    // What ran: "floyd-warshall", "per-vertex" or "textbook" (a negative
+    // weight), and the bits each distance is kept in; for benchmarks.
+    const char* algorithmName() const;
+    int laneBits() const;
+
 private:
     friend AllPairsResult allPairs(const WeightView&, SearchControl*);
     int32_t n_ = 0;
+    bool textbook_ = false;
     ClosedMatrix closed_;          // weights >= 0
     std::vector<int32_t> plain_;   // a negative weight: the textbook result
 };

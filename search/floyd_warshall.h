@@ -12,8 +12,12 @@
 // Symmetry is used for that bound only: computing half the blocks and
 // mirroring the rest costs block transposes that ate the saving (4000
 // vertices: 0.54 s against 0.47 s for all blocks).
+//
+// Graphs with few edges take one search per vertex instead (see
+// sparse_paths.h); closeDistances weighs the two by their expected cost.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -25,7 +29,12 @@
 
 namespace velorn {
 
-enum class Lanes { Auto, U8, U16, I32 };
+// U17 keeps each distance up to kNoPath as a 16-bit half and a parity
+// bit; only the per-vertex searches store it (Floyd-Warshall needs room
+// for sums).
+enum class Lanes { Auto, U8, U16, I32, U17 };
+
+enum class Algorithm { Auto, FloydWarshall, PerVertex };
 
 // Distances after the closure, kept in the lane type they were computed in
 // (a quarter of the memory for 8-bit lanes).
@@ -36,16 +45,18 @@ public:
     // any distance of kNoPath or more.
     void row(int32_t i, int32_t* out) const;
 
+    Algorithm algorithm() const { return algorithm_; }
+    Lanes lanes() const { return lanes_; }
+    int laneBits() const;
+
 private:
     friend struct ClosedMatrixAccess;
-    struct Free {
-        void operator()(void* p) const { std::free(p); }
-    };
     int32_t n_ = 0;
     size_t ld_ = 0;
+    Algorithm algorithm_ = Algorithm::FloydWarshall;
     Lanes lanes_ = Lanes::I32;
     int32_t cap_ = 0;
-    std::unique_ptr<void, Free> data_;
+    BigArray<std::byte> data_;  // 64-byte aligned; 2 MiB pages where the kernel gives them
 };
 
 // Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
@@ -54,6 +65,19 @@ private:
 ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, SearchControl* control = nullptr);
 ClosedMatrix closeDistancesWith(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
                                 SearchControl* control = nullptr);
+// One search per vertex, results kept in `lanes` (Auto: the narrowest that
+// holds every distance; U8 and U16 need every finite distance below 255
+// and 65535).
+ClosedMatrix closeDistancesPerVertex(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
+                                     SearchControl* control = nullptr);
+
+// Makes closeDistances take one algorithm whatever the graph (Auto: its
+// own choice again); for benchmarks.
+void forceAlgorithm(Algorithm algorithm);
+
+// The algorithm closeDistances takes for n vertices with `edges` directed
+// edges, Floyd-Warshall in `lanes`: whichever the cost model finds cheaper.
+Algorithm cheaperAlgorithm(int32_t n, size_t edges, Lanes lanes);
 
 // Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
 // no edge, 0 on the diagonal) in place: afterwards d[i * n + j] is the
@@ -67,5 +91,11 @@ void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, Isa isa, int threads,
 // Upper bound of every finite distance of a symmetric d (see above);
 // 0 when there is no edge.
 int64_t distanceBound(const int32_t* d, int32_t n);
+
+// Another bound for a connected symmetric d: the largest over pairs (a, b)
+// of the least d(a, r) + d(r, b) over `landmarks` vertices r spread over
+// the numbering, searched on `threads` threads. INT64_MAX when d is not
+// connected.
+int64_t landmarkBound(const int32_t* d, int32_t n, int landmarks, int threads);
 
 }  // namespace velorn

@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <future>
 #include <thread>
+
+#include "search/progress_estimate.h"
 
 namespace velorn {
 
@@ -28,7 +31,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         label_ = new QLabel(what, this);
         bar_ = new QProgressBar(this);
-        bar_->setRange(0, 0);  // moving without a known total
+        bar_->setRange(0, 0);  // moving until the search knows its total
         elapsed_ = new QLabel(this);
         cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
         cancel_->setObjectName(QStringLiteral("cancel"));
@@ -70,12 +73,16 @@ private:
             accept();
             return;
         }
-        const int64_t total = control_.total.load(), done = control_.done.load();
-        if (total > 0) {
+        const double seconds = clock_.elapsed() / 1000.0;
+        estimate_.observe(seconds, control_.done.load(), control_.total.load());
+        if (const auto share = estimate_.share()) {
             bar_->setRange(0, 1000);
-            bar_->setValue(static_cast<int>(std::min<int64_t>(1000, done * 1000 / total)));
+            bar_->setValue(static_cast<int>(*share * 1000));
         }
-        elapsed_->setText(QStringLiteral("%1 s").arg(clock_.elapsed() / 1000.0, 0, 'f', 1));
+        QString text = QStringLiteral("%1 s").arg(seconds, 0, 'f', 1);
+        if (const auto left = estimate_.secondsLeft())
+            text += QStringLiteral(", about %1 s left").arg(std::max(1.0, std::ceil(*left)), 0, 'f', 0);
+        elapsed_->setText(text);
     }
 
     SearchControl& control_;
@@ -86,6 +93,7 @@ private:
     QPushButton* cancel_;
     QTimer tick_;
     QElapsedTimer clock_;
+    ProgressEstimate estimate_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Keeps the window alive during a long search. The search runs on a worker
-// thread; past about half a second a modal dialog shows a moving bar, the
-// time so far and Cancel, and blocks input to the other windows, so that
+// thread; past about half a second a modal dialog shows the share done,
+// the time so far and left, and Cancel, and blocks input to the other
+// windows, so that
 // from the user's side one handler still runs to completion before the
 // next event. Shorter searches show nothing.
 #pragma once

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -126,6 +128,44 @@ TEST(FloydWarshall, BoundCoversEveryFiniteDistance)
             }
         }
     }
+}
+
+TEST(FloydWarshall, LandmarkBoundCoversEveryFiniteDistance)
+{
+    std::mt19937 rng(15);
+    int connected = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int n = static_cast<int>(rng() % 70) + 1;
+        const std::vector<int32_t> d = randomMatrix(n, round % 2 ? 50 : 9999, rng, true);
+        std::vector<int64_t> ref(d.begin(), d.end());
+        floydWarshallPlain(ref.data(), n);
+        // Connected over the edges (values below kNoPath).
+        std::vector<char> seen(static_cast<size_t>(n), 0);
+        std::vector<int> stack{0};
+        seen[0] = 1;
+        while (!stack.empty()) {
+            const int u = stack.back();
+            stack.pop_back();
+            for (int v = 0; v < n; ++v)
+                if (!seen[static_cast<size_t>(v)] && d[static_cast<size_t>(u) * n + v] < kNoPath) {
+                    seen[static_cast<size_t>(v)] = 1;
+                    stack.push_back(v);
+                }
+        }
+        const bool isConnected = std::all_of(seen.begin(), seen.end(), [](char c) { return c != 0; });
+        for (const int landmarks : {1, 3, 12}) {
+            const int64_t bound = landmarkBound(d.data(), n, landmarks, 2);
+            if (!isConnected) {
+                EXPECT_EQ(bound, INT64_MAX);
+                continue;
+            }
+            ++connected;
+            EXPECT_LE(bound, distanceBound(d.data(), n));
+            // The textbook values are at most the distances over edges.
+            EXPECT_GE(bound, *std::max_element(ref.begin(), ref.end()));
+        }
+    }
+    EXPECT_GT(connected, 20);
 }
 
 TEST(FloydWarshall, CancelStopsBetweenRounds)

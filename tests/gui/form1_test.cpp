@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QThread>
 #include <QToolButton>
@@ -51,6 +52,7 @@ private slots:
     void buttonClickLeavesCountFirst();
     void emptyCountShowsErrorBox();
     void longSearchShowsProgressAndCancelLeavesTables();
+    void progressShowsShareDoneAndTimeLeft();
     void searchFinishingUnderTheDialogWritesResults();
     void searchFinishingWhileTheDialogIsBuiltClosesIt();
 
@@ -498,6 +500,43 @@ void Form1Test::longSearchShowsProgressAndCancelLeavesTables()
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(fingerprint(f.t, 5000), before);
     velorn::progressDelay = delay;
+}
+
+void Form1Test::progressShowsShareDoneAndTimeLeft()
+{
+    Fixture f;
+    const auto delay = velorn::progressDelay;
+    velorn::progressDelay = std::chrono::milliseconds(0);
+    // Large enough that the estimate (after 0.3 s of progress) comes well
+    // before the end on a fast machine.
+    f.typeCount("7000");
+    f.click(f.form->RandomSet);
+    const uint64_t before = fingerprint(f.t, 7000);
+    // Watches until the dialog tells a share and a time left, then cancels.
+    int shownShare = -1;
+    QString shownText;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != velorn::kProgressName || !shownText.isEmpty()) return;
+        const auto* bar = modal->findChild<QProgressBar*>();
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            if (label->text().endsWith(QStringLiteral(" s left")) && bar->maximum() > 0) {
+                shownShare = bar->value();
+                shownText = label->text();
+                QTest::mouseClick(modal->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+            }
+    });
+    watch.start();
+    f.click(f.form->Floid);
+    watch.stop();
+    velorn::progressDelay = delay;
+    QVERIFY2(!shownText.isEmpty(), "no estimate of the time left before the search ended");
+    QVERIFY(shownShare > 0 && shownShare < 1000);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d s, about \\d+ s left$")).match(shownText).hasMatch(),
+             qPrintable(shownText));
+    QCOMPARE(fingerprint(f.t, 7000), before);
 }
 
 void Form1Test::searchFinishingUnderTheDialogWritesResults()

@@ -1,0 +1,323 @@
+#include "search/sparse_paths.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <thread>
+
+#include "search/graph_rules.h"
+
+namespace velorn {
+
+namespace {
+
+// Dijkstra's queue for integer keys below kNoPath (Dial's buckets): one
+// doubly linked list of vertices per key, so a decrease is an unlink and
+// a link, and a bit per key to step over the empty ones. The least key
+// never goes down, so the taking side only moves forward. A search
+// leaves every list empty, ready for the next.
+class BucketQueue {
+public:
+    static constexpr int32_t kOut = -1;  // key of a vertex not in the queue
+
+    explicit BucketQueue(int32_t n)
+        : head_(kNoPath, kNone), next_(static_cast<size_t>(n)), prev_(static_cast<size_t>(n)),
+          key_(static_cast<size_t>(n), kOut), used_((kNoPath + 63) / 64, 0)
+    {
+    }
+
+    // Puts v in under key, or moves it there.
+    void set(int32_t v, int32_t key)
+    {
+        if (key_[static_cast<size_t>(v)] != kOut) remove(v);
+        const int32_t h = head_[static_cast<size_t>(key)];
+        next_[static_cast<size_t>(v)] = h;
+        prev_[static_cast<size_t>(v)] = kNone;
+        if (h != kNone) prev_[static_cast<size_t>(h)] = v;
+        head_[static_cast<size_t>(key)] = v;
+        key_[static_cast<size_t>(v)] = key;
+        used_[static_cast<size_t>(key) / 64] |= uint64_t{1} << (key % 64);
+        ++size_;
+    }
+
+    bool empty() const { return size_ == 0; }
+
+    // A vertex of least key, taken out; `key` receives its key.
+    int32_t pop(int32_t& key)
+    {
+        size_t w = static_cast<size_t>(cursor_) / 64;
+        uint64_t bits = used_[w] & (~uint64_t{0} << (cursor_ % 64));
+        while (bits == 0) bits = used_[++w];
+        key = static_cast<int32_t>(w * 64) + __builtin_ctzll(bits);
+        cursor_ = key;
+        const int32_t v = head_[static_cast<size_t>(key)];
+        remove(v);
+        return v;
+    }
+
+    void restart() { cursor_ = 0; }
+
+private:
+    void remove(int32_t v)
+    {
+        const int32_t key = key_[static_cast<size_t>(v)];
+        const int32_t p = prev_[static_cast<size_t>(v)], x = next_[static_cast<size_t>(v)];
+        if (x != kNone) prev_[static_cast<size_t>(x)] = p;
+        if (p != kNone)
+            next_[static_cast<size_t>(p)] = x;
+        else if ((head_[static_cast<size_t>(key)] = x) == kNone)
+            used_[static_cast<size_t>(key) / 64] &= ~(uint64_t{1} << (key % 64));
+        key_[static_cast<size_t>(v)] = kOut;
+        --size_;
+    }
+
+    static constexpr int32_t kNone = -1;
+    std::vector<int32_t> head_, next_, prev_, key_;
+    std::vector<uint64_t> used_;
+    int32_t cursor_ = 0;
+    size_t size_ = 0;
+};
+
+// Distances from `source`, kNoPath for kNoPath and beyond; dist must hold
+// kNoPath everywhere on entry. known[u] tells whether u's row is stored.
+// A vertex lowered through such a row keeps its old place in the queue
+// and is passed over when taken there: what lies behind it is covered.
+void searchFrom(const Adjacency& g, int32_t source, int32_t* dist, BucketQueue& queue,
+                const std::atomic<bool>* known, const DistanceRows& rows)
+{
+    const uint32_t* first = g.first.data();
+    const Adjacency::Edge* edges = g.edges.data();
+    queue.restart();
+    dist[source] = 0;
+    queue.set(source, 0);
+    while (!queue.empty()) {
+        int32_t key;
+        const int32_t u = queue.pop(key);
+        if (key != dist[u]) continue;
+        if (u != source && known[u].load(std::memory_order_acquire)) {
+            rows.relaxThrough(u, key, dist);
+            continue;
+        }
+        for (uint32_t k = first[u], end = first[u + 1]; k < end; ++k) {
+            const int32_t v = edges[k].to, cand = key + edges[k].weight;
+            if (cand < dist[v]) {
+                dist[v] = cand;
+                queue.set(v, cand);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Adjacency> adjacencyOf(const int32_t* d, int32_t n, size_t maxEdges)
+{
+    // Counted first, stopping as soon as there are too many: a dense
+    // matrix costs a few rows, and the lists take exactly their memory
+    // (a growing vector's spare capacity stayed in the heap, 4 MiB more
+    // at the peak of the 9999-vertex random fill).
+    const size_t sn = static_cast<size_t>(n);
+    size_t count = 0;
+    for (size_t i = 0; i < sn; ++i) {
+        const int32_t* row = d + i * sn;
+        size_t inRow = 0;
+        for (size_t j = 0; j < sn; ++j) inRow += row[j] < kNoPath;
+        count += inRow - (row[i] < kNoPath);
+        if (count > maxEdges) return std::nullopt;
+    }
+    Adjacency g;
+    g.n = n;
+    g.first.resize(sn + 1);
+    g.edges.reserve(count);
+    for (size_t i = 0; i < sn; ++i) {
+        g.first[i] = static_cast<uint32_t>(g.edges.size());
+        const int32_t* row = d + i * sn;
+        for (size_t j = 0; j < sn; ++j)
+            if (row[j] < kNoPath && j != i) g.edges.push_back({static_cast<int32_t>(j), row[j]});
+    }
+    g.first[sn] = static_cast<uint32_t>(g.edges.size());
+    return g;
+}
+
+Adjacency adjacencyOf(const int32_t* d, int32_t n)
+{
+    return *adjacencyOf(d, n, std::numeric_limits<uint32_t>::max());
+}
+
+bool isSymmetric(const Adjacency& g)
+{
+    // Each vertex's edges are in increasing order of target.
+    const auto byTarget = [](const Adjacency::Edge& e, int32_t to) { return e.to < to; };
+    for (int32_t u = 0; u < g.n; ++u)
+        for (uint32_t k = g.first[static_cast<size_t>(u)]; k < g.first[static_cast<size_t>(u) + 1]; ++k) {
+            const Adjacency::Edge e = g.edges[k];
+            const auto begin = g.edges.begin() + g.first[static_cast<size_t>(e.to)];
+            const auto end = g.edges.begin() + g.first[static_cast<size_t>(e.to) + 1];
+            const auto mirror = std::lower_bound(begin, end, u, byTarget);
+            if (mirror == end || mirror->to != u || mirror->weight != e.weight) return false;
+        }
+    return true;
+}
+
+int64_t distanceBound(const Adjacency& g)
+{
+    // Uncapped distances: a bound taken from searches cut at kNoPath would
+    // miss pairs of one part joined only by heavy edges.
+    const size_t sn = static_cast<size_t>(g.n);
+    std::vector<int64_t> dist(sn, -1);
+    std::priority_queue<std::pair<int64_t, int32_t>, std::vector<std::pair<int64_t, int32_t>>, std::greater<>> heap;
+    int64_t bound = 0;
+    for (size_t root = 0; root < sn; ++root) {
+        if (dist[root] >= 0) continue;
+        int64_t eccentricity = 0;
+        dist[root] = 0;
+        heap.emplace(0, static_cast<int32_t>(root));
+        while (!heap.empty()) {
+            const auto [key, u] = heap.top();
+            heap.pop();
+            if (key != dist[static_cast<size_t>(u)]) continue;
+            eccentricity = key;
+            for (uint32_t k = g.first[static_cast<size_t>(u)]; k < g.first[static_cast<size_t>(u) + 1]; ++k) {
+                const Adjacency::Edge e = g.edges[k];
+                int64_t& dv = dist[static_cast<size_t>(e.to)];
+                if (dv < 0 || key + e.weight < dv) {
+                    dv = key + e.weight;
+                    heap.emplace(dv, e.to);
+                }
+            }
+        }
+        bound = std::max(bound, 2 * eccentricity);
+    }
+    return bound;
+}
+
+std::vector<int32_t> splittingOrder(const Adjacency& g)
+{
+    // Parts this small are not split further: a search from one of them
+    // costs about their size.
+    constexpr size_t kLeaf = 16;
+    const size_t sn = static_cast<size_t>(g.n);
+    std::vector<int32_t> order;
+    order.reserve(sn);
+    std::vector<char> placed(sn, 0), seen(sn, 0);
+    std::vector<int32_t> level(sn, -1), part, depth, stack;
+    auto edgesOf = [&](int32_t u) {
+        return std::pair(g.edges.begin() + g.first[static_cast<size_t>(u)],
+                         g.edges.begin() + g.first[static_cast<size_t>(u) + 1]);
+    };
+    // Breadth-first over the vertices not placed yet: part gets root's
+    // part in visiting order, depth the depth of each.
+    auto explore = [&](int32_t root) {
+        part.assign(1, root);
+        level[static_cast<size_t>(root)] = 0;
+        for (size_t q = 0; q < part.size(); ++q) {
+            const int32_t u = part[q];
+            const auto [b, e] = edgesOf(u);
+            for (auto it = b; it != e; ++it)
+                if (!placed[static_cast<size_t>(it->to)] && level[static_cast<size_t>(it->to)] < 0) {
+                    level[static_cast<size_t>(it->to)] = level[static_cast<size_t>(u)] + 1;
+                    part.push_back(it->to);
+                }
+        }
+        depth.resize(part.size());
+        for (size_t q = 0; q < part.size(); ++q) {
+            depth[q] = level[static_cast<size_t>(part[q])];
+            level[static_cast<size_t>(part[q])] = -1;
+        }
+    };
+    std::vector<int32_t> roots;  // one vertex of each part still to place
+    for (size_t start = 0; start < sn; ++start) {
+        if (placed[start]) continue;
+        roots.assign(1, static_cast<int32_t>(start));
+        while (!roots.empty()) {
+            const int32_t root = roots.back();
+            roots.pop_back();
+            explore(root);
+            if (part.size() <= kLeaf) {
+                for (const int32_t v : part) {
+                    placed[static_cast<size_t>(v)] = 1;
+                    order.push_back(v);
+                }
+                continue;
+            }
+            // Layers seen from the last vertex reached are thinner; the
+            // one holding the middle vertex splits the part.
+            explore(part.back());
+            const int32_t middle = depth[part.size() / 2];
+            for (size_t q = 0; q < part.size(); ++q)
+                if (depth[q] == middle) {
+                    placed[static_cast<size_t>(part[q])] = 1;
+                    order.push_back(part[q]);
+                }
+            // One root for each piece left.
+            for (const int32_t v : part) {
+                if (placed[static_cast<size_t>(v)] || seen[static_cast<size_t>(v)]) continue;
+                roots.push_back(v);
+                stack.assign(1, v);
+                seen[static_cast<size_t>(v)] = 1;
+                while (!stack.empty()) {
+                    const int32_t u = stack.back();
+                    stack.pop_back();
+                    const auto [b, e] = edgesOf(u);
+                    for (auto it = b; it != e; ++it)
+                        if (!placed[static_cast<size_t>(it->to)] && !seen[static_cast<size_t>(it->to)]) {
+                            seen[static_cast<size_t>(it->to)] = 1;
+                            stack.push_back(it->to);
+                        }
+                }
+            }
+            for (const int32_t v : part) seen[static_cast<size_t>(v)] = 0;
+        }
+    }
+    return order;
+}
+
+void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order, int threads,
+                          SearchControl* control, DistanceRows& rows)
+{
+    const int32_t n = g.n;
+    assert(order.size() == static_cast<size_t>(n));
+    if (control) {
+        control->done = 0;
+        control->total = n;
+    }
+    const std::unique_ptr<std::atomic<bool>[]> known(new std::atomic<bool>[static_cast<size_t>(n)]);
+    for (int32_t v = 0; v < n; ++v) known[static_cast<size_t>(v)].store(false, std::memory_order_relaxed);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            std::vector<int32_t> dist(static_cast<size_t>(n));
+            BucketQueue queue(n);
+            for (size_t k; !stop.load(std::memory_order_relaxed) && (k = next.fetch_add(1, std::memory_order_relaxed)) < order.size();) {
+                checkCancel(control);
+                const int32_t s = order[k];
+                std::fill(dist.begin(), dist.end(), kNoPath);
+                searchFrom(g, s, dist.data(), queue, known.get(), rows);
+                rows.store(s, dist.data());
+                known[static_cast<size_t>(s)].store(true, std::memory_order_release);
+                if (control) control->done.fetch_add(1, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure) failure = std::current_exception();
+            stop = true;
+        }
+    };
+    const int extra = std::clamp(threads, 1, std::max<int32_t>(n, 1)) - 1;
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 0; t < extra; ++t) helpers.emplace_back(work);
+        work();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace velorn

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "search/all_pairs.h"
+#include "search/floyd_warshall.h"
+#include "search/row_kernels.h"
+#include "search/sparse_paths.h"
+
+namespace velorn {
+namespace {
+
+enum class Kind { Random, Wide, Grid, Ties, Heavy, Zero };
+
+struct Graph {
+    int n;
+    std::vector<int32_t> d;
+    std::string name;
+};
+
+// A matrix in the all-pairs encoding (0 on the diagonal, kNoPath for no
+// edge) of one kind: the random fill's light weights, weights up to 9999,
+// a road-like grid with chords, ties everywhere (weights 1 and 2), heavy
+// weights whose paths pass kNoPath, or zero weights mixed in. Vertices are
+// split into parts with no edges between them now and then, and some
+// matrices are not symmetric.
+Graph makeGraph(Kind kind, int n, double density, bool symmetric, std::mt19937& rng)
+{
+    Graph g{n, std::vector<int32_t>(static_cast<size_t>(n) * n, kNoPath), {}};
+    auto weight = [&]() -> int32_t {
+        switch (kind) {
+        case Kind::Random: return static_cast<int32_t>(rng() % 10) + 1;
+        case Kind::Wide:
+        case Kind::Grid: return static_cast<int32_t>(rng() % 9999) + 1;
+        case Kind::Ties: return static_cast<int32_t>(rng() % 2) + 1;
+        case Kind::Heavy: return static_cast<int32_t>(rng() % 60000) + 40000;
+        case Kind::Zero: return rng() % 3 == 0 ? 0 : static_cast<int32_t>(rng() % 50) + 1;
+        }
+        return 1;
+    };
+    const int parts = rng() % 3 == 0 ? static_cast<int>(rng() % 4) + 2 : 1;
+    auto part = [&](int v) { return v * parts / std::max(n, 1); };
+    auto set = [&](int i, int j) {
+        if (i == j || part(i) != part(j)) return;
+        g.d[static_cast<size_t>(i) * n + j] = weight();
+        g.d[static_cast<size_t>(j) * n + i] =
+            symmetric ? g.d[static_cast<size_t>(i) * n + j] : rng() % 3 == 0 ? kNoPath : weight();
+    };
+    if (kind == Kind::Grid) {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int i = 0; i < n; ++i) {
+            if ((i + 1) % side != 0 && i + 1 < n && unit(rng) < 0.9) set(i, i + 1);
+            if (i + side < n && unit(rng) < 0.9) set(i, i + side);
+        }
+        for (int c = 0; c < n / 20; ++c) set(static_cast<int>(rng() % n), static_cast<int>(rng() % n));
+    } else {
+        std::bernoulli_distribution edge(density);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < i; ++j)
+                if (edge(rng)) set(i, j);
+    }
+    for (int i = 0; i < n; ++i) g.d[static_cast<size_t>(i) * n + i] = 0;
+    const char* names[] = {"random", "wide", "grid", "ties", "heavy", "zero"};
+    g.name = std::string(names[static_cast<int>(kind)]) + " n=" + std::to_string(n) +
+             " density=" + std::to_string(density) + " parts=" + std::to_string(parts) +
+             (symmetric ? "" : " asymmetric");
+    return g;
+}
+
+std::vector<int32_t> textbook(const Graph& g)
+{
+    std::vector<int64_t> wide(g.d.begin(), g.d.end());
+    floydWarshallPlain(wide.data(), g.n);
+    std::vector<int32_t> out(wide.size());
+    for (size_t k = 0; k < wide.size(); ++k) out[k] = static_cast<int32_t>(std::min<int64_t>(wide[k], kNoPath));
+    return out;
+}
+
+BigArray<int32_t> arrayOf(const std::vector<int32_t>& d)
+{
+    BigArray<int32_t> a(d.size());
+    std::copy(d.begin(), d.end(), a.data());
+    return a;
+}
+
+void expectRows(const ClosedMatrix& m, const std::vector<int32_t>& want, const std::string& what)
+{
+    const int32_t n = m.size();
+    std::vector<int32_t> row(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        m.row(i, row.data());
+        for (int32_t j = 0; j < n; ++j)
+            ASSERT_EQ(row[static_cast<size_t>(j)], want[static_cast<size_t>(i) * n + j])
+                << what << " at " << i << "," << j;
+    }
+}
+
+// Every way to the all-pairs distances against the textbook loop: the
+// per-vertex searches in every lane type the distances fit, Floyd-Warshall
+// on every kernel path this processor runs, and the automatic choice; on
+// every kind of graph from empty to complete, sizes 1 to 300.
+TEST(SparsePaths, EveryPathMatchesTheTextbookLoop)
+{
+    std::mt19937 rng(2024);
+    const Kind kinds[] = {Kind::Random, Kind::Wide, Kind::Grid, Kind::Ties, Kind::Heavy, Kind::Zero};
+    const int sizes[] = {1, 2, 3, 5, 16, 17, 40, 64, 65, 129, 200, 300};
+    const double densities[] = {0, 0.01, 0.05, 0.3, 1};
+    int round = 0;
+    for (const int n : sizes)
+        for (const Kind kind : kinds)
+            for (const double density : densities) {
+                if (kind == Kind::Grid && density != 0) continue;  // a grid has its own density
+                // The largest sizes on a sample only: the textbook loop is slow.
+                if (n >= 200 && ++round % 4 != 0) continue;
+                const bool symmetric = rng() % 4 != 0;
+                const Graph g = makeGraph(kind, n, density, symmetric, rng);
+                const std::vector<int32_t> want = textbook(g);
+                const int64_t bound = symmetric ? distanceBound(g.d.data(), n) : kNoPath;
+
+                std::vector<Lanes> perVertexLanes = {Lanes::Auto, Lanes::U17, Lanes::I32};
+                if (bound < 65535) perVertexLanes.push_back(Lanes::U16);
+                if (bound < 255) perVertexLanes.push_back(Lanes::U8);
+                std::vector<Lanes> floydLanes = {Lanes::I32};
+                if (bound < 32767) floydLanes.push_back(Lanes::U16);
+                if (bound < 127) floydLanes.push_back(Lanes::U8);
+                for (const Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
+                    if (!isaSupported(isa)) continue;
+                    const std::string where = " isa " + std::to_string(static_cast<int>(isa)) + " lanes ";
+                    for (const Lanes lanes : perVertexLanes) {
+                        const ClosedMatrix m = closeDistancesPerVertex(arrayOf(g.d), n, lanes, isa, 2);
+                        EXPECT_EQ(m.algorithm(), Algorithm::PerVertex);
+                        expectRows(m, want, g.name + " per-vertex" + where + std::to_string(static_cast<int>(lanes)));
+                    }
+                    for (const Lanes lanes : floydLanes)
+                        expectRows(closeDistancesWith(arrayOf(g.d), n, lanes, isa, 2), want,
+                                   g.name + " floyd-warshall" + where + std::to_string(static_cast<int>(lanes)));
+                }
+
+                expectRows(closeDistances(arrayOf(g.d), n), want, g.name + " automatic");
+            }
+}
+
+// The row kernels on every path against their formulas, for lengths
+// around the 32 and 64-value steps of the parity words.
+TEST(SparsePaths, RowKernelsOnEveryPath)
+{
+    std::mt19937 rng(17);
+    for (const Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
+        if (!isaSupported(isa)) continue;
+        for (const size_t n : {size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{63}, size_t{64}, size_t{65}, size_t{200}}) {
+            std::vector<int32_t> values(n), dist(n), want(n), back(n);
+            for (auto& v : values) v = rng() % 4 == 0 ? kNoPath : static_cast<int32_t>(rng() % kNoPath);
+            for (auto& v : dist) v = static_cast<int32_t>(rng() % (kNoPath + 1));
+            const int32_t through = static_cast<int32_t>(rng() % 50000);
+            for (size_t j = 0; j < n; ++j) want[j] = std::min(dist[j], through + values[j]);
+
+            std::vector<uint16_t> halves(n);
+            std::vector<uint64_t> parity((n + 63) / 64, ~uint64_t{0});
+            storeRow17(values.data(), n, halves.data(), parity.data(), isa);
+            loadRow17(halves.data(), parity.data(), n, back.data(), isa);
+            EXPECT_EQ(back, values) << "isa " << static_cast<int>(isa) << " n " << n;
+            std::vector<int32_t> got = dist;
+            relaxThroughRow17(halves.data(), parity.data(), n, through, got.data(), isa);
+            EXPECT_EQ(got, want) << "isa " << static_cast<int>(isa) << " n " << n;
+
+            // 16-bit rows with 65535 for no path.
+            std::vector<uint16_t> narrow(n);
+            for (size_t j = 0; j < n; ++j) narrow[j] = values[j] >= 65535 ? 65535 : static_cast<uint16_t>(values[j]);
+            got = dist;
+            relaxThroughRow(narrow.data(), uint16_t{65535}, n, through, got.data(), isa);
+            for (size_t j = 0; j < n; ++j)
+                ASSERT_EQ(got[j], std::min(dist[j], through + (narrow[j] == 65535 ? kNoPath : narrow[j])))
+                    << "isa " << static_cast<int>(isa) << " n " << n;
+        }
+    }
+}
+
+// Rows kept as plain int32 (for the order test below).
+struct PlainRows final : DistanceRows {
+    std::vector<int32_t> d;
+    int32_t n = 0;
+    void store(int32_t s, const int32_t* dist) override { std::copy_n(dist, n, &d[static_cast<size_t>(s) * n]); }
+    void relaxThrough(int32_t u, int32_t through, int32_t* dist) const override
+    {
+        for (int32_t j = 0; j < n; ++j) dist[j] = std::min(dist[j], through + d[static_cast<size_t>(u) * n + j]);
+    }
+};
+
+// The searches reuse earlier rows; whatever the order and the number of
+// threads, the distances stay the same.
+TEST(SparsePaths, AnyOrderAndThreadCountGivesTheSameRows)
+{
+    std::mt19937 rng(99);
+    for (int round = 0; round < 30; ++round) {
+        const int n = static_cast<int>(rng() % 150) + 1;
+        const Graph g = makeGraph(round % 2 ? Kind::Grid : Kind::Ties, n, 0.03, round % 3 != 0, rng);
+        const std::vector<int32_t> want = textbook(g);
+        const Adjacency adjacency = adjacencyOf(g.d.data(), n);
+        std::vector<int32_t> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        switch (round % 3) {
+        case 0: std::shuffle(order.begin(), order.end(), rng); break;
+        case 1: std::reverse(order.begin(), order.end()); break;
+        default: order = splittingOrder(adjacency); break;
+        }
+        PlainRows rows;
+        rows.n = n;
+        rows.d.assign(want.size(), -1);
+        searchFromEachVertex(adjacency, order, round % 3 + 1, nullptr, rows);
+        ASSERT_EQ(rows.d, want) << g.name << " round " << round;
+    }
+}
+
+TEST(SparsePaths, SplittingOrderPlacesEveryVertexOnce)
+{
+    std::mt19937 rng(3);
+    for (const int n : {1, 2, 17, 100, 300}) {
+        const Graph g = makeGraph(n % 2 ? Kind::Grid : Kind::Random, n, 0.02, true, rng);
+        std::vector<int32_t> order = splittingOrder(adjacencyOf(g.d.data(), n));
+        std::sort(order.begin(), order.end());
+        std::vector<int32_t> all(static_cast<size_t>(n));
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(order, all) << g.name;
+    }
+}
+
+TEST(SparsePaths, BoundMatchesTheMatrixBound)
+{
+    std::mt19937 rng(12);
+    for (int round = 0; round < 40; ++round) {
+        const int n = static_cast<int>(rng() % 80) + 1;
+        const Graph g = makeGraph(round % 2 ? Kind::Heavy : Kind::Wide, n, 0.05, true, rng);
+        EXPECT_EQ(distanceBound(adjacencyOf(g.d.data(), n)), distanceBound(g.d.data(), n)) << g.name;
+    }
+}
+
+TEST(SparsePaths, ProgressCountsSourcesAndCancelStops)
+{
+    std::mt19937 rng(6);
+    const Graph g = makeGraph(Kind::Grid, 300, 0, true, rng);
+    SearchControl control;
+    const ClosedMatrix m = closeDistancesPerVertex(arrayOf(g.d), 300, Lanes::Auto, bestIsa(), 2, &control);
+    EXPECT_EQ(control.total, 300);
+    EXPECT_EQ(control.done, 300);
+    control.cancel = true;
+    EXPECT_THROW(closeDistancesPerVertex(arrayOf(g.d), 300, Lanes::Auto, bestIsa(), 2, &control), Cancelled);
+}
+
+// The choice at both ends of the scale: a road-like graph of 9999
+// vertices (about 2 edges each way per vertex) goes to the searches, the
+// random fill's density to Floyd-Warshall.
+TEST(SparsePaths, ChoiceFollowsTheEdgeCount)
+{
+    EXPECT_EQ(cheaperAlgorithm(9999, 4 * 9999, Lanes::U8), Algorithm::PerVertex);
+    EXPECT_EQ(cheaperAlgorithm(2000, 4 * 2000, Lanes::U8), Algorithm::PerVertex);
+    EXPECT_EQ(cheaperAlgorithm(9999, 9999ull * 9998 * 2 / 3, Lanes::U8), Algorithm::FloydWarshall);
+    EXPECT_EQ(cheaperAlgorithm(2000, 2000ull * 1999 * 2 / 3, Lanes::I32), Algorithm::FloydWarshall);
+}
+
+}  // namespace
+}  // namespace velorn
