@@ -3,9 +3,12 @@
 // keep their text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tables/cell_store.h"
 
@@ -41,16 +44,29 @@ public:
 
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
+    // Further listeners for views that only follow the table, called after
+    // the one listener, in the order added. Returns a key for removeWatcher.
+    int addWatcher(Listener watcher);
+    void removeWatcher(int key);
+
+    // Counts the changes reported so far.
+    uint64_t revision() const { return revision_; }
+
 private:
     void notify(const Change& change)
     {
+        ++revision_;
         if (listener_) listener_(change);
+        for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i].second(change);
     }
 
     CellStore cells_;
     int colCount_;
     int rowCount_;
     Listener listener_;
+    std::vector<std::pair<int, Listener>> watchers_;
+    int nextWatcher_ = 1;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace velorn
