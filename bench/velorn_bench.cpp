@@ -24,11 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "search/all_pairs.h"
-#include "search/single_source.h"
+#include "search/graph_rules.h"
 #include "tables/table_paths.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
+#include "tables/random_fill.h"
+#include "tables/search_commands.h"
 
 namespace {
 

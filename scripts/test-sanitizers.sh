@@ -2,10 +2,7 @@
 # Builds and tests under AddressSanitizer + UndefinedBehaviorSanitizer
 # (build-asan/), then under ThreadSanitizer (build-tsan/). Exits non-zero
 # on the first build failure, test failure or sanitizer report.
-#
-# VELORN_TSAN_TESTS=all runs the whole suite under ThreadSanitizer too;
-# by default it runs the tests labelled "threads" when there are any, and
-# the whole suite otherwise.
+# Both builds keep assertions on (see CMakePresets.json).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,10 +20,6 @@ echo "asan: $((t1 - t0)) s"
 
 cmake --preset tsan
 cmake --build --preset tsan
-tsan_filter=()
-if [ "${VELORN_TSAN_TESTS:-}" != all ] && [ -n "$(ctest --test-dir build-tsan -N -L threads | grep -E '^ +Test +#')" ]; then
-  tsan_filter=(-L threads)
-fi
-ctest --preset tsan "${tsan_filter[@]}"
+ctest --preset tsan
 t2=$(stamp)
 echo "tsan: $((t2 - t1)) s"

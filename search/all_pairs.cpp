@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
-#include <optional>
 
-#include "search/floyd_warshall.h"
-#include "tables/int_text.h"
+#include "search/cpu_features.h"
 
 namespace velorn {
 
@@ -17,122 +15,70 @@ int64_t saturate32(int64_t v)
     return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-enum class Prepared { Fast, Negative, Failing };
-
-// Working values of the block as the copy and prepare steps leave them.
-// Fast: every weight >= 0 (clamped to kNoPath, which changes no text:
-// a path over such an edge shows "~" either way).
-Prepared prepare(const CellStore& in, int32_t n, BigArray<int32_t>& d)
+// One column of starting values: kNoPath for no edge, the weight
+// elsewhere. Returns the least weight seen, 0 if none is negative.
+// Branch-free and compiled once per vector path: it runs over every cell.
+inline __attribute__((always_inline)) Weight narrowBody(const Weight* __restrict w, int32_t n, int32_t* __restrict col)
 {
+    Weight least = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        const Weight v = w[j];
+        const bool none = v == kNoEdge;
+        least = std::min(least, none ? Weight{0} : v);
+        col[j] = none ? kNoPath : static_cast<int32_t>(v);
+    }
+    return least;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) Weight narrowAvx512(const Weight* w, int32_t n,
+                                                                                 int32_t* col)
+{
+    return narrowBody(w, n, col);
+}
+
+__attribute__((target("avx2"))) Weight narrowAvx2(const Weight* w, int32_t n, int32_t* col)
+{
+    return narrowBody(w, n, col);
+}
+
+Weight narrow(const Weight* w, int32_t n, int32_t* col)
+{
+    switch (bestIsa()) {
+    case Isa::Avx512: return narrowAvx512(w, n, col);
+    case Isa::Avx2: return narrowAvx2(w, n, col);
+    case Isa::Plain: break;
+    }
+    return narrowBody(w, n, col);
+}
+
+// Starting values: 0 on the diagonal, kNoPath for no edge, the weight
+// elsewhere. Returns whether any weight is negative.
+bool prepare(const WeightView& weights, BigArray<int32_t>& d)
+{
+    const int32_t n = weights.size();
     d = BigArray<int32_t>(static_cast<size_t>(n) * n);
-    std::vector<CellCode> codes(static_cast<size_t>(n));
-    Prepared kind = Prepared::Fast;
+    std::vector<Weight> w(static_cast<size_t>(n));
+    Weight least = 0;
     for (int32_t i = 0; i < n; ++i) {
-        in.readColumn(i + 1, 1, n, codes.data());
+        weights.column(i, w.data(), WeightView::Diagonal::Skip);
         int32_t* col = &d[static_cast<size_t>(i) * n];
-        if (in.columnIsPlain(i + 1, 1, n)) {
-            // Empty or canonical integers only: one branch-free pass.
-            for (int32_t j = 0; j < n; ++j) {
-                const CellCode c = codes[static_cast<size_t>(j)];
-                col[j] = c == CellStore::kEmpty ? kNoPath : CellStore::intOfCode(c);
-            }
-            col[i] = 0;
-            continue;
-        }
-        for (int32_t j = 0; j < n; ++j) {
-            const CellCode c = codes[static_cast<size_t>(j)];
-            int32_t v;
-            if (i == j)
-                v = 0;
-            else if (c == CellStore::kEmpty)
-                v = kNoPath;
-            else if (c > 0)
-                v = CellStore::intOfCode(c);
-            else {
-                const std::optional<int32_t> parsed = tryParseInt(in.textOfCode(c));
-                if (!parsed) return Prepared::Failing;
-                v = *parsed;
-            }
-            if (v < 0) kind = Prepared::Negative;
-            col[j] = v;
-        }
+        least = std::min(least, narrow(w.data(), n, col));
+        col[i] = 0;
     }
-    return kind;
-}
-
-CellCode codeOfResult(int32_t v)
-{
-    return v > 99999 ? CellStore::kTilde : CellStore::codeOfInt(v);
-}
-
-// A tile's width of columns at a time, aligned to the tiles, so that the
-// store gets whole tiles to write.
-constexpr int32_t kStrip = CellStore::kTileSide;
-
-template <typename RowSource>
-void writeResults(Table& out, int32_t n, const RowSource& rowOf)
-{
-    CellStore& cells = out.cells();
-    std::vector<int32_t> values(static_cast<size_t>(n));
-    std::vector<CellCode> strip(static_cast<size_t>(kStrip) * n);
-    std::vector<std::pair<int32_t, int32_t>> negatives;
-    for (int32_t i0 = 0; i0 < n;) {
-        const int32_t cols = std::min(kStrip - (i0 + 1) % kStrip, n - i0);
-        for (int32_t c = 0; c < cols; ++c) {
-            CellCode* codes = &strip[static_cast<size_t>(c) * n];
-            rowOf(i0 + c, codes);  // values first, turned into codes in place
-            for (int32_t j = 0; j < n; ++j) {
-                const int32_t v = codes[j];
-                if (v < 0) negatives.emplace_back(i0 + c, j);
-                codes[j] = v < 0 ? CellStore::kEmpty : codeOfResult(v);
-            }
-        }
-        cells.writeBlock(i0 + 1, 1, cols, n, strip.data(), static_cast<size_t>(n));
-        for (const auto& [i, j] : negatives) {
-            rowOf(i, values.data());
-            cells.setText(i + 1, j + 1, FormatInt(values[static_cast<size_t>(j)]));
-        }
-        negatives.clear();
-        i0 += cols;
-    }
-}
-
-// A text in the block does not convert: replay the cell-by-cell algorithm
-// on the texts until it meets it, so the result table holds exactly what
-// that algorithm leaves (copied texts, prepared ones, the first column
-// pass partly relaxed), then throw.
-[[noreturn]] void failLikeCellByCell(MatrixTables& t, int32_t n)
-{
-    Table& out = t.StringGrid2;
-    const Table& in = t.StringGrid1;
-    CellStore& cells = out.cells();
-    for (int32_t i = 1; i <= n; ++i)
-        for (int32_t j = 1; j <= n; ++j) cells.setText(i, j, in.cells().text(i, j));
-    for (int32_t i = 1; i <= n; ++i)
-        for (int32_t j = 1; j <= n; ++j) {
-            if (i == j)
-                cells.setText(i, i, "0");
-            else if (cells.isEmpty(i, j))
-                cells.setText(i, j, "100000");
-        }
-    try {
-        const int32_t k = 1;
-        for (int32_t i = 1; i <= n; ++i)
-            for (int32_t j = 1; j <= n; ++j) {
-                const int64_t a = ParseInt(cells.text(i, k));
-                const int64_t b = ParseInt(cells.text(k, j));
-                const int64_t c = ParseInt(cells.text(i, j));
-                cells.setText(i, j, FormatInt(static_cast<int32_t>(saturate32(std::min(c, a + b)))));
-            }
-    } catch (...) {
-        out.cellsChanged();
-        throw;
-    }
-    assert(false && "a failing text must stop the first pass");
-    throw ConversionError("");
+    return least < 0;
 }
 
 }  // namespace
+
+void AllPairsResult::row(int32_t i, int32_t* out) const
+{
+    assert(i >= 0 && i < n_);
+    if (plain_.empty()) {
+        closed_.row(i, out);
+        return;
+    }
+    std::copy_n(&plain_[static_cast<size_t>(i) * static_cast<size_t>(n_)], n_, out);
+}
 
 void floydWarshallPlain(int64_t* d, int32_t n)
 {
@@ -143,55 +89,22 @@ void floydWarshallPlain(int64_t* d, int32_t n)
                 d[i * sn + j] = saturate32(std::min(d[i * sn + j], d[i * sn + k] + d[k * sn + j]));
 }
 
-AllPairsOutcome computeAllPairs(const MatrixTables& t, std::string_view countText, SearchControl* control)
+AllPairsResult allPairs(const WeightView& weights, SearchControl* control)
 {
-    AllPairsOutcome outcome;
-    const int32_t n = ParseInt(countText);
-    if (n <= 0) return outcome;
-    if (n > MaxVertices) throw std::length_error("more vertices than the tables can hold");
-    outcome.n = n;
-
+    AllPairsResult result;
+    const int32_t n = weights.size();
+    result.n_ = n;
     BigArray<int32_t> d;
-    switch (prepare(t.StringGrid1.cells(), n, d)) {
-    case Prepared::Failing:
-        outcome.kind = AllPairsOutcome::Failing;
-        break;
-    case Prepared::Negative:
-        outcome.kind = AllPairsOutcome::Plain;
-        outcome.wide.assign(d.data(), d.data() + d.size());
+    if (prepare(weights, d)) {
+        // Weights >= kNoPath need no clamp here: the textbook loop is exact.
+        std::vector<int64_t> wide(d.data(), d.data() + d.size());
         d.reset();
-        floydWarshallPlain(outcome.wide.data(), n);
-        break;
-    case Prepared::Fast:
-        outcome.kind = AllPairsOutcome::Closed;
-        outcome.closed = closeDistances(std::move(d), n, control);
-        break;
+        floydWarshallPlain(wide.data(), n);
+        result.plain_.assign(wide.begin(), wide.end());
+        return result;
     }
-    return outcome;
-}
-
-void commitAllPairs(MatrixTables& t, AllPairsOutcome&& outcome)
-{
-    const int32_t n = outcome.n;
-    switch (outcome.kind) {
-    case AllPairsOutcome::Nothing: return;
-    case AllPairsOutcome::Failing: failLikeCellByCell(t, n);
-    case AllPairsOutcome::Plain:
-        writeResults(t.StringGrid2, n, [&](int32_t i, int32_t* out) {
-            const int64_t* row = &outcome.wide[static_cast<size_t>(i) * n];
-            for (int32_t j = 0; j < n; ++j) out[j] = static_cast<int32_t>(row[j]);
-        });
-        break;
-    case AllPairsOutcome::Closed:
-        writeResults(t.StringGrid2, n, [&](int32_t i, int32_t* out) { outcome.closed.row(i, out); });
-        break;
-    }
-    t.StringGrid2.cellsChanged();
-}
-
-void runAllPairs(MatrixTables& t, std::string_view countText)
-{
-    commitAllPairs(t, computeAllPairs(t, countText));
+    result.closed_ = closeDistances(std::move(d), n, control);
+    return result;
 }
 
 }  // namespace velorn

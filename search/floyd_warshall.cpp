@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/all_pairs.h"
+#include "search/graph_rules.h"
 
 namespace velorn {
 

@@ -21,7 +21,7 @@
 
 #include "search/cpu_features.h"
 #include "search/search_control.h"
-#include "tables/big_memory.h"
+#include "search/big_memory.h"
 
 namespace velorn {
 

@@ -26,7 +26,7 @@ GraphPath broken(int32_t from, int32_t to)
 
 }  // namespace
 
-GraphPath allPairsPath(const WeightView& g, int32_t r, int32_t c, const DistanceOf& d)
+GraphPath allPairsPath(const PathWeights& g, int32_t r, int32_t c, const DistanceOf& d)
 {
     assert(g.weight && d);
     const int32_t n = g.n;
@@ -46,9 +46,9 @@ GraphPath allPairsPath(const WeightView& g, int32_t r, int32_t c, const Distance
     for (int32_t steps = 0; u != c; ++steps) {
         if (steps >= n || du <= 0) return broken(r, c);
         int32_t next = 0;
-        int32_t nextWeight = 0;
+        Weight nextWeight = 0;
         for (int32_t v = g.nextEdge ? g.nextEdge(u, 1) : 1; v <= n; v = g.nextEdge ? g.nextEdge(u, v + 1) : v + 1) {
-            const int32_t w = g.weight(u, v);
+            const Weight w = g.weight(u, v);
             if (w < 1 || w > du) continue;
             const int64_t dv = d(v);
             if (dv != kNoDistance && dv + w == du) {
@@ -69,7 +69,7 @@ GraphPath allPairsPath(const WeightView& g, int32_t r, int32_t c, const Distance
     return p;
 }
 
-GraphPath singleSourcePath(const WeightView& g, int32_t start, int32_t r, const DistanceOf& d,
+GraphPath singleSourcePath(const PathWeights& g, int32_t start, int32_t r, const DistanceOf& d,
                            const PredecessorOf& predecessor)
 {
     assert(g.weight && d && predecessor);
@@ -89,7 +89,7 @@ GraphPath singleSourcePath(const WeightView& g, int32_t start, int32_t r, const 
         if (steps >= n) return broken(start, r);
         const int32_t from = predecessor(u);
         if (from < 1 || from > n) return broken(start, r);
-        const int32_t w = g.weight(from, u);
+        const Weight w = g.weight(from, u);
         if (w < 1) return broken(start, r);
         const int64_t dFrom = d(from);
         if (dFrom == kNoDistance || dFrom < 0 || dFrom + w != du) return broken(start, r);

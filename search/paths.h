@@ -2,10 +2,10 @@
 // in the result table and the weights as they stand, never from how the
 // search ran: the same table always gives the same path.
 //
-// Conventions: vertices 1 .. n. A weight is >= 1; kNoEdge stands for no
-// edge (an empty cell, or a text that is no positive integer). A distance
-// is >= 0; kNoDistance stands for "~", and for a cell that holds no
-// distance at all. Sums are 64-bit: no weight a table can hold overflows.
+// Conventions: vertices 1 .. n. An edge has a weight >= 1; anything else
+// (kNoEdge, or a value below 1 that unchecked text can give) is no edge. A
+// distance is >= 0; kNoDistance stands for "~", and for a cell that holds
+// no distance at all. Sums are 64-bit: no weight a table can hold overflows.
 //
 // Data that the weights cannot produce (results of other weights, a
 // predecessor loop, a broken chain) gives a Broken path, never a wrong
@@ -17,17 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "search/graph_rules.h"
+
 namespace velorn {
 
-inline constexpr int32_t kNoEdge = 0;
 inline constexpr int64_t kNoDistance = -1;
 
-// Read-only view of the weights.
-struct WeightView {
+// Read-only view of the weights, one edge at a time: a path needs a few
+// edges of each vertex it passes, never whole columns.
+struct PathWeights {
     int32_t n = 0;
-    // Weight of the edge u -> v (>= 1), or kNoEdge.
-    std::function<int32_t(int32_t u, int32_t v)> weight;
-    // Smallest v >= from with weight(u, v) != kNoEdge, or n + 1. Optional:
+    // Weight of the edge u -> v, or kNoEdge.
+    std::function<Weight(int32_t u, int32_t v)> weight;
+    // Smallest v >= from that may have an edge u -> v, or n + 1. Optional:
     // a sparse store answers it without looking at every v.
     std::function<int32_t(int32_t u, int32_t from)> nextEdge;
 };
@@ -43,7 +45,7 @@ struct GraphPath {
     int32_t from = 0;
     int32_t to = 0;
     std::vector<int32_t> vertices;  // Found: from .. to
-    std::vector<int32_t> weights;   // weights[i] joins vertices[i] and vertices[i + 1]
+    std::vector<Weight> weights;    // weights[i] joins vertices[i] and vertices[i + 1]
     int64_t length = 0;             // Found: the sum of the weights
 };
 
@@ -51,12 +53,12 @@ struct GraphPath {
 // of the result table to the fixed target c. From u (first r), the next
 // vertex is the smallest v with an edge u -> v of weight w such that
 // w + d(v) = d(u), until c. O(n) per step, O(1) memory besides the path.
-GraphPath allPairsPath(const WeightView& g, int32_t r, int32_t c, const DistanceOf& d);
+GraphPath allPairsPath(const PathWeights& g, int32_t r, int32_t c, const DistanceOf& d);
 
 // After the single-source search from `start`, to r: the predecessors read
 // backwards from r, each step checked against the edge weight and both
 // distances. O(1) per step.
-GraphPath singleSourcePath(const WeightView& g, int32_t start, int32_t r, const DistanceOf& d,
+GraphPath singleSourcePath(const PathWeights& g, int32_t start, int32_t r, const DistanceOf& d,
                            const PredecessorOf& predecessor);
 
 // "3 → 5 → 8: 4 + 13 = 17", "3 → 8: 17", "3: 0", "No path from 3 to 8";

@@ -8,13 +8,13 @@ namespace {
 
 // One body, compiled once per target below; written as selects so GCC
 // turns it into masked vector stores.
-inline __attribute__((always_inline)) void relaxBody(const int32_t* __restrict w, int32_t bias, int n, int64_t di,
+inline __attribute__((always_inline)) void relaxBody(const int64_t* __restrict w, int n, int64_t di,
                                                      int32_t i, int64_t* __restrict dist,
                                                      int32_t* __restrict from,
                                                      uint8_t* __restrict state)
 {
     for (int j = 0; j < n; ++j) {
-        const int64_t x = static_cast<int64_t>(w[j]) + bias;
+        const int64_t x = w[j];
         const int64_t cand = x + di;
         const bool take = (x > 0) & (cand < dist[j]);
         dist[j] = take ? cand : dist[j];
@@ -23,30 +23,30 @@ inline __attribute__((always_inline)) void relaxBody(const int32_t* __restrict w
     }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void relaxAvx512(const int32_t* __restrict w, int32_t bias, int n,
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void relaxAvx512(const int64_t* __restrict w, int n,
                                                                      int64_t di, int32_t i,
                                                                      int64_t* __restrict dist,
                                                                      int32_t* __restrict from,
                                                                      uint8_t* __restrict state)
 {
-    relaxBody(w, bias, n, di, i, dist, from, state);
+    relaxBody(w, n, di, i, dist, from, state);
 }
 
-__attribute__((target("avx2"))) void relaxAvx2(const int32_t* __restrict w, int32_t bias, int n, int64_t di, int32_t i,
+__attribute__((target("avx2"))) void relaxAvx2(const int64_t* __restrict w, int n, int64_t di, int32_t i,
                                                int64_t* __restrict dist, int32_t* __restrict from,
                                                uint8_t* __restrict state)
 {
-    relaxBody(w, bias, n, di, i, dist, from, state);
+    relaxBody(w, n, di, i, dist, from, state);
 }
 
 
 }  // namespace
 
-void relaxFromVertexPlain(const int32_t* __restrict w, int32_t bias, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+void relaxFromVertexPlain(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
                           int32_t* __restrict from, uint8_t* __restrict state)
 {
     for (int j = 0; j < n; ++j) {
-        const int64_t x = static_cast<int64_t>(w[j]) + bias;
+        const int64_t x = w[j];
         if (x > 0 && x + di < dist[j]) {
             dist[j] = x + di;
             from[j] = i;
@@ -55,13 +55,13 @@ void relaxFromVertexPlain(const int32_t* __restrict w, int32_t bias, int n, int6
     }
 }
 
-void relaxFromVertex(const int32_t* __restrict w, int32_t bias, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+void relaxFromVertex(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
                      int32_t* __restrict from, uint8_t* __restrict state)
 {
     switch (bestIsa()) {
-    case Isa::Avx512: relaxAvx512(w, bias, n, di, i, dist, from, state); return;
-    case Isa::Avx2: relaxAvx2(w, bias, n, di, i, dist, from, state); return;
-    case Isa::Plain: relaxFromVertexPlain(w, bias, n, di, i, dist, from, state); return;
+    case Isa::Avx512: relaxAvx512(w, n, di, i, dist, from, state); return;
+    case Isa::Avx2: relaxAvx2(w, n, di, i, dist, from, state); return;
+    case Isa::Plain: relaxFromVertexPlain(w, n, di, i, dist, from, state); return;
     }
 }
 

@@ -11,13 +11,14 @@ namespace velorn {
 // Pending is the only state the scan looks for.
 enum VertexState : uint8_t { Unreached = 1, Pending = 2, Scanned = 3 };
 
-// For j in [0, n), with the weight x = w[j] + bias: if x > 0 and
+// For j in [0, n), with the weight x = w[j]: if x > 0 and
 // x + di < dist[j], then dist[j] := x + di, from[j] := i,
-// state[j] := Pending. x <= 0 means no edge. bias is 0 or -1 (which reads
-// cell codes as weights); sums are 64-bit, so no weight overflows them.
-void relaxFromVertex(const int32_t* __restrict w, int32_t bias, int n, int64_t di, int32_t i,
-                     int64_t* __restrict dist, int32_t* __restrict from, uint8_t* __restrict state);
-void relaxFromVertexPlain(const int32_t* __restrict w, int32_t bias, int n, int64_t di, int32_t i,
-                          int64_t* __restrict dist, int32_t* __restrict from, uint8_t* __restrict state);
+// state[j] := Pending. x <= 0 (kNoEdge among them) means no edge. Weights
+// are int32 values or kNoEdge and di stays far below 2^62, so no sum
+// overflows.
+void relaxFromVertex(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+                     int32_t* __restrict from, uint8_t* __restrict state);
+void relaxFromVertexPlain(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+                          int32_t* __restrict from, uint8_t* __restrict state);
 
 }  // namespace velorn

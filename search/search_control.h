@@ -1,5 +1,5 @@
 // Lets another thread follow a long search and stop it. The search checks
-// `cancel` between rounds and throws Cancelled, leaving its tables as they
+// `cancel` between rounds and throws Cancelled, leaving its inputs as they
 // were before it started.
 #pragma once
 

@@ -1,21 +1,16 @@
-// The single-source search behind "Deikstra": a label-correcting scan over
-// the input table from the start vertex, in passes that walk the vertices
-// in index order and scan every pending one, until a pass scans none.
-// The scan order fixes the predecessors: ties keep the first path found.
-//
-// Split like the all-pairs search: computeSingleSource only reads the
-// input table (a worker thread may run it); commitSingleSource writes.
+// The single-source search behind "Deikstra": a label-correcting scan from
+// the start vertex, in passes that walk the vertices in index order and
+// scan every pending one, until a pass scans none. The scan order fixes
+// the predecessors: ties keep the first path found. A weight of 0 or less
+// is no edge.
 #pragma once
 
 #include <cstdint>
-#include <exception>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "search/relax_kernels.h"
 #include "search/search_control.h"
-#include "tables/matrix_tables.h"
+#include "search/weight_view.h"
 
 namespace velorn {
 
@@ -25,40 +20,16 @@ namespace velorn {
 inline constexpr int64_t kUnreached = 2147483647;
 
 struct VertexLabel {
-    int32_t From = 0;
+    int32_t From = 0;  // vertex number (1 .. n) the path arrives from; 0 for none
     int64_t Distance = kUnreached;
     uint8_t State = Unreached;
 };
 
-// Writes the weights of the edges from vertex i to vertices 1 .. n to
-// w[1 .. n] and returns the bias to add to each (see relaxFromVertex).
-// May throw ConversionError; called for a vertex only when it is scanned.
-using ColumnWeights = std::function<int32_t(int32_t i, int32_t* w)>;
-
-// Labels of vertices 1 .. n (index 0 unused). A start outside 1 .. n is
-// accepted and never scanned, so every vertex stays unreachable.
-std::vector<VertexLabel> scanFromStart(int32_t n, int32_t start, const ColumnWeights& weights,
-                                       SearchControl* control = nullptr);
-
-struct SingleSourceOutcome {
-    int32_t n = 0;
-    std::exception_ptr countFailure;  // the count text did not convert
-    std::exception_ptr cellFailure;   // a scanned column held a bad text
-    std::vector<VertexLabel> labels;
-};
-
-// Reads the count text, SelectedRow and the input block and runs the
-// scan; writes nothing. Throws Cancelled.
-SingleSourceOutcome computeSingleSource(const MatrixTables& t, std::string_view countText,
-                                        SearchControl* control = nullptr);
-
-// Empties the result table, then throws a count failure, or writes the
-// distance ("~" from 100000 on) to column 1 and the predecessor to column
-// 2. Texts "0" in the input's n x n block are emptied afterwards, also
-// when a cell failed to convert; that failure is thrown last.
-void commitSingleSource(MatrixTables& t, SingleSourceOutcome&& outcome);
-
-// Both, on the calling thread.
-void runSingleSource(MatrixTables& t, std::string_view countText);
+// Labels of vertices 1 .. n = weights.size() (index 0 unused; vertex k is
+// index k - 1 of the view). A start outside 1 .. n is accepted and never
+// scanned, so every vertex stays unreachable. A vertex's column is read
+// when it is scanned, with its diagonal; what that read throws ends the
+// search. Throws Cancelled.
+std::vector<VertexLabel> scanFromStart(const WeightView& weights, int32_t start, SearchControl* control = nullptr);
 
 }  // namespace velorn

@@ -11,8 +11,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "search/all_pairs.h"
-#include "search/single_source.h"
 #include "shell/Unit2.h"
 #include "shell/error_box.h"
 #include "shell/graph_window.h"
@@ -20,6 +18,9 @@
 #include "shell/search_progress.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
+#include "tables/random_fill.h"
+#include "tables/search_commands.h"
+#include "tables/weight_rule.h"
 
 TForm1* Form1 = nullptr;
 

@@ -222,7 +222,7 @@ void GraphCanvas::ensureGraph()
         for (int32_t u = 1; u <= count; ++u)
             for (int32_t v = input.cells().nextFilledInColumn(u, u + 1, count + 1); v <= count;
                  v = input.cells().nextFilledInColumn(u, v + 1, count + 1))
-                if (const int32_t w = inputWeight(input, u, v); w != kNoEdge) edges_.push_back({u, v, w});
+                if (const Weight w = inputWeight(input, u, v); w != kNoEdge) edges_.push_back({u, v, static_cast<int32_t>(w)});
         shown_.resize(static_cast<size_t>(count));
         for (int32_t k = 0; k < count; ++k) shown_[k] = k + 1;
         cut_ = false;
@@ -282,7 +282,7 @@ void GraphCanvas::layoutAroundPath()
     for (int32_t u : shown_)
         for (int32_t v : shown_)
             if (u < v)
-                if (const int32_t w = inputWeight(input, u, v); w != kNoEdge) edges_.push_back({u, v, w});
+                if (const Weight w = inputWeight(input, u, v); w != kNoEdge) edges_.push_back({u, v, static_cast<int32_t>(w)});
     std::vector<int32_t> key{-count};
     key.insert(key.end(), shown_.begin(), shown_.end());
     for (const Edge& e : edges_) key.insert(key.end(), {e.u, e.v});
@@ -353,8 +353,8 @@ void GraphCanvas::ensurePath()
             const std::optional<int32_t> from = value(2, v);
             if (!from || *from < 1 || *from > count) continue;
             const std::optional<int32_t> dFrom = value(1, *from);
-            const int32_t w = inputWeight(input, *from, v);
-            if (dFrom && w != kNoEdge && int64_t(*dFrom) + w == *d) treeFrom_[v] = *from;
+            const Weight w = inputWeight(input, *from, v);
+            if (dFrom && w != kNoEdge && *dFrom + w == *d) treeFrom_[v] = *from;
         }
         pathText_ = QStringLiteral("Shortest paths from vertex %1 (Deikstra).").arg(origin.start);
     }

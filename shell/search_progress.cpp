@@ -37,14 +37,14 @@ public:
         layout->addWidget(elapsed_);
         layout->addWidget(cancel_, 0, Qt::AlignRight);
         connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
-        connect(&tick_, &QTimer::timeout, this, [this] { update(); });
+        connect(&tick_, &QTimer::timeout, this, [this] { refresh(); });
         clock_.start();
         tick_.start(100);
         elapsed_->setText(QStringLiteral("0.0 s"));
         // The first look comes from inside exec(): a job that ends while the
         // dialog is being built must not be seen before the dialog shows, or
         // accept() comes too early and nothing closes the dialog afterwards.
-        QTimer::singleShot(0, this, [this] { update(); });
+        QTimer::singleShot(0, this, [this] { refresh(); });
     }
 
     // Escape and the close button cancel too; the dialog stays until the
@@ -59,7 +59,7 @@ private:
         label_->setText(QStringLiteral("Cancelling..."));
     }
 
-    void update()
+    void refresh()
     {
         if (done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             tick_.stop();

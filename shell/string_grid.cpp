@@ -331,8 +331,8 @@ void StringGrid::paintEvent(QPaintEvent*)
 
 void StringGrid::onTableChange(const Table::Change& change)
 {
-    // The table may be written from a worker; widgets are touched only on
-    // their own thread.
+    // Workers only read the tables, but a change made off this thread
+    // must still reach the widget on its own thread.
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(this, [this, change] { applyChange(change); }, Qt::QueuedConnection);
         return;

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "tables/big_memory.h"
+#include "search/big_memory.h"
 #include "tables/int_text.h"
 
 namespace velorn {

@@ -51,7 +51,6 @@ public:
     static int32_t intOfCode(CellCode c) { return c - 1; }
     // Code of FormatInt(v); v must lie in 0 .. 2147483646.
     static constexpr CellCode codeOfInt(int32_t v) { return v + 1; }
-    static bool intHasCode(int32_t v) { return v >= 0 && v < 2147483647; }
 
     std::string text(int col, int row) const;
     void setText(int col, int row, std::string_view text);

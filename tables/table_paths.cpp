@@ -36,7 +36,7 @@ GraphPath noPath() { return {}; }
 
 }  // namespace
 
-int32_t inputWeight(const Table& input, int32_t u, int32_t v)
+Weight inputWeight(const Table& input, int32_t u, int32_t v)
 {
     const std::optional<int32_t> w = cellValue(input.cells(), u, v);
     return w && *w >= 1 ? *w : kNoEdge;
@@ -48,7 +48,7 @@ GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin
     if (origin.kind == ResultOrigin::None || n < 1 || n > CellStore::kTiledLimit - 2) return noPath();
     if (row < 1 || row > n || col < 1) return noPath();
     const CellStore& out = result.cells();
-    WeightView g;
+    PathWeights g;
     g.n = n;
     switch (origin.kind) {
     case ResultOrigin::AllPairs: {

@@ -30,8 +30,8 @@ GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin
 std::string resultPathText(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col,
                            int32_t row);
 
-// Weight of the edge between u and v as the searches read it (in(u, v)),
-// or kNoEdge.
-int32_t inputWeight(const Table& input, int32_t u, int32_t v);
+// Weight of the edge between u and v as the searches read it (in(u, v)):
+// the value of its text when that is 1 or more, else kNoEdge.
+Weight inputWeight(const Table& input, int32_t u, int32_t v);
 
 }  // namespace velorn

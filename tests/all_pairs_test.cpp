@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 #include "graph_fixture.h"
 #include "literal_searches.h"
 #include "search/all_pairs.h"
+#include "search/single_source.h"
+#include "search/weight_view.h"
+#include "tables/search_commands.h"
 
 namespace velorn {
 namespace {
@@ -91,6 +96,47 @@ TEST(AllPairs, MatchesTheCellByCellReference)
         ASSERT_EQ(fastError, slowError) << "round " << round;
         ASSERT_EQ(test::snapshot(fast, 13), test::snapshot(slow, 13)) << "round " << round;
     }
+}
+
+// The searches on plain weights: which columns each reads, and when a read
+// that throws ends it. Vertex 3 (index 2) cannot be read at all.
+TEST(SearchesOnPlainWeights, ReadOnlyWhatTheyNeed)
+{
+    struct Unreadable final : WeightView {
+        DenseWeights w{4};
+        mutable std::vector<int> reads;
+        int32_t size() const override { return w.size(); }
+        void column(int32_t i, Weight* out, Diagonal diagonal) const override
+        {
+            reads.push_back(i);
+            if (i == 2) throw std::runtime_error("column 3");
+            w.column(i, out, diagonal);
+        }
+    } g;
+    g.w.at(0, 1) = g.w.at(1, 0) = 5;  // 1 - 2, and 3 - 4 with a bad column 3
+    g.w.at(2, 3) = g.w.at(3, 2) = 1;
+    g.w.at(1, 1) = -7;                // a diagonal the all-pairs search never uses
+    const std::vector<VertexLabel> labels = scanFromStart(g, 1);
+    EXPECT_EQ(g.reads, (std::vector<int>{0, 1}));
+    EXPECT_EQ(labels[2].Distance, 5);
+    EXPECT_EQ(labels[2].From, 1);
+    EXPECT_EQ(labels[4].Distance, kUnreached);
+    g.reads.clear();
+    EXPECT_THROW(scanFromStart(g, 4), std::runtime_error);
+    EXPECT_EQ(g.reads, (std::vector<int>{3, 2}));
+    EXPECT_THROW(allPairs(g), std::runtime_error);
+
+    g.w.at(2, 3) = g.w.at(3, 2) = kNoEdge;
+    struct Readable final : WeightView {
+        const DenseWeights& w;
+        explicit Readable(const DenseWeights& w) : w(w) {}
+        int32_t size() const override { return w.size(); }
+        void column(int32_t i, Weight* out, Diagonal diagonal) const override { w.column(i, out, diagonal); }
+    };
+    const AllPairsResult d = allPairs(Readable(g.w));
+    std::vector<int32_t> row(4);
+    d.row(1, row.data());
+    EXPECT_EQ(row, (std::vector<int32_t>{5, 0, kNoPath, kNoPath}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
+#include "tables/weight_rule.h"
+#include "tables/random_fill.h"
 
 namespace velorn {
 namespace {

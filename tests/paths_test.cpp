@@ -8,9 +8,11 @@
 
 #include "graph_fixture.h"
 #include "search/all_pairs.h"
+#include "search/weight_view.h"
 #include "search/paths.h"
 #include "search/single_source.h"
 #include "tables/int_text.h"
+#include "tables/search_commands.h"
 #include "tables/table_paths.h"
 
 namespace velorn {
@@ -23,11 +25,11 @@ struct Graph {
     int n = 0;
     std::vector<std::vector<int32_t>> w;
 
-    WeightView view() const
+    PathWeights view() const
     {
-        WeightView g;
+        PathWeights g;
         g.n = n;
-        g.weight = [this](int32_t u, int32_t v) { return w[u][v] >= 1 ? w[u][v] : kNoEdge; };
+        g.weight = [this](int32_t u, int32_t v) -> Weight { return w[u][v] >= 1 ? w[u][v] : kNoEdge; };
         return g;
     }
     // Shortest u -> v over the edges, textbook triple loop.
@@ -116,7 +118,7 @@ void expectConsistent(const Graph& g, const GraphPath& p, int64_t length)
     ASSERT_EQ(p.vertices.size(), p.weights.size() + 1);
     int64_t sum = 0;
     for (size_t i = 0; i < p.weights.size(); ++i) {
-        EXPECT_EQ(p.weights[i], g.w[p.vertices[i]][p.vertices[i + 1]]);
+        EXPECT_EQ(p.weights[i], Weight{g.w[p.vertices[i]][p.vertices[i + 1]]});
         EXPECT_GE(p.weights[i], 1);
         sum += p.weights[i];
     }
@@ -158,10 +160,10 @@ TEST(SingleSourcePath, FollowsThePredecessorsOfTheScanOnRandomGraphs)
                 const Graph g = randomGraph(kind, n, rng);
                 const auto dist = g.distances();
                 const int start = 1 + static_cast<int>(rng() % n);
-                const std::vector<VertexLabel> labels = scanFromStart(n, start, [&](int32_t i, int32_t* w) {
-                    for (int j = 1; j <= n; ++j) w[j] = g.w[i][j];
-                    return 0;
-                });
+                DenseWeights weights(n);
+                for (int i = 1; i <= n; ++i)
+                    for (int j = 1; j <= n; ++j) weights.at(i - 1, j - 1) = g.w[i][j] >= 1 ? g.w[i][j] : kNoEdge;
+                const std::vector<VertexLabel> labels = scanFromStart(weights, start);
                 auto d = [&](int32_t v) { return labels[v].Distance <= 99999 ? labels[v].Distance : kNoDistance; };
                 auto from = [&](int32_t v) { return labels[v].From; };
                 for (int r = 1; r <= n; ++r) {
@@ -232,7 +234,7 @@ TEST(SingleSourcePath, PredecessorLoopIsBroken)
 
 TEST(PathText, Forms)
 {
-    auto found = [](std::vector<int32_t> v, std::vector<int32_t> w, int64_t len) {
+    auto found = [](std::vector<int32_t> v, std::vector<Weight> w, int64_t len) {
         GraphPath p;
         p.kind = GraphPath::Found;
         p.from = v.front();

@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "literal_searches.h"
-#include "search/all_pairs.h"
+#include "tables/search_commands.h"
 #include "search/single_source.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"

@@ -15,6 +15,8 @@
 #include "fuzz_support.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
+#include "tables/weight_rule.h"
+#include "tables/random_fill.h"
 
 namespace {
 

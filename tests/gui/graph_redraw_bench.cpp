@@ -16,6 +16,7 @@
 #include "shell/graph_layout.h"
 #include "shell/graph_window.h"
 #include "shell/spin_edit.h"
+#include "tables/random_fill.h"
 
 int main(int argc, char** argv)
 {

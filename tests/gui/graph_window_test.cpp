@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -407,19 +408,29 @@ void GraphWindowTest::ctrlSAsksForTheFile()
     const QString name = dir.filePath("picture");  // no suffix: the chosen type adds it
     QString title;
     QTimer answer;
-    answer.setInterval(20);
+    answer.setInterval(50);
+    int ticks = 0;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
-        title = dialog->windowTitle();
-        dialog->selectNameFilter("SVG image (*.svg)");
-        dialog->selectFile(name);
-        static_cast<QDialog*>(dialog)->accept();
+        // Choose on one tick, accept a few later: the dialog reads its
+        // directory in the background.
+        if (ticks++ == 0) {
+            title = dialog->windowTitle();
+            dialog->setDirectory(dir.path());
+            dialog->selectNameFilter("SVG image (*.svg)");  // also retypes the suffix of the proposed name
+        } else if (ticks == 3) {
+            // Typed over the proposed name, as a user would.
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText(name);
+        } else if (ticks == 6) {
+            static_cast<QDialog*>(dialog)->accept();
+        }
     });
     answer.start();
     QTest::keyClick(g->canvas(), Qt::Key_S, Qt::ControlModifier);
     answer.stop();
     QCOMPARE(title, QString("Save picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.svg"});
     QVERIFY(QSvgRenderer(name + ".svg").isValid());
 }
 

@@ -1,4 +1,4 @@
-#include "tables/big_memory.h"
+#include "search/big_memory.h"
 
 #include <sys/mman.h>
 

@@ -1,0 +1,52 @@
+// What the searches read: the weights of an n-vertex graph, column by
+// column, from wherever they are kept (the input table, a file, a test).
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "search/graph_rules.h"
+
+namespace velorn {
+
+class WeightView {
+public:
+    // Whether column() reads the vertex's own weight. The all-pairs search
+    // puts 0 there without looking; the single-source search reads it, so
+    // a weight it cannot read fails the search there too.
+    enum class Diagonal { Read, Skip };
+
+    virtual ~WeightView() = default;
+    virtual int32_t size() const = 0;
+    // Weights of the edges between vertex i and vertices 0 .. size() - 1
+    // (0-based) into w, kNoEdge where there is none; w[i] is kNoEdge when
+    // skipped. May throw for a weight the source cannot read: a search
+    // reads a column only when it needs it, so that is when it fails.
+    virtual void column(int32_t i, Weight* w, Diagonal diagonal) const = 0;
+};
+
+// Weights held in memory, column-major (w[i * n + j]).
+class DenseWeights final : public WeightView {
+public:
+    explicit DenseWeights(int32_t n) : n_(n), w_(static_cast<size_t>(n) * static_cast<size_t>(n), kNoEdge) {}
+    int32_t size() const override { return n_; }
+    Weight& at(int32_t i, int32_t j)
+    {
+        assert(i >= 0 && i < n_ && j >= 0 && j < n_);
+        return w_[static_cast<size_t>(i) * static_cast<size_t>(n_) + static_cast<size_t>(j)];
+    }
+    void column(int32_t i, Weight* w, Diagonal diagonal) const override
+    {
+        assert(i >= 0 && i < n_);
+        const Weight* src = &w_[static_cast<size_t>(i) * static_cast<size_t>(n_)];
+        for (int32_t j = 0; j < n_; ++j) w[j] = src[j];
+        if (diagonal == Diagonal::Skip) w[i] = kNoEdge;
+    }
+
+private:
+    int32_t n_;
+    std::vector<Weight> w_;
+};
+
+}  // namespace velorn

@@ -1,0 +1,25 @@
+#include "tables/weight_rule.h"
+
+#include <optional>
+#include <string>
+
+#include "search/graph_rules.h"
+#include "tables/int_text.h"
+
+namespace velorn {
+
+bool isWeightText(std::string_view text)
+{
+    const std::optional<int32_t> v = tryParseInt(text);
+    return v && isWeight(*v);
+}
+
+void checkWeight(Table& input, int32_t col, int32_t row)
+{
+    if (!isWeightText(input.text(col, row))) input.setText(col, row, {});
+    const std::string text = input.text(col, row);
+    if (text != input.text(row, col)) input.setText(row, col, text);
+    if (col == row) input.setText(col, row, {});
+}
+
+}  // namespace velorn
