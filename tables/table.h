@@ -3,7 +3,6 @@
 // keep their text.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,13 +48,9 @@ public:
     int addWatcher(Listener watcher);
     void removeWatcher(int key);
 
-    // Counts the changes reported so far.
-    uint64_t revision() const { return revision_; }
-
 private:
     void notify(const Change& change)
     {
-        ++revision_;
         if (listener_) listener_(change);
         for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i].second(change);
     }
@@ -66,7 +61,6 @@ private:
     Listener listener_;
     std::vector<std::pair<int, Listener>> watchers_;
     int nextWatcher_ = 1;
-    uint64_t revision_ = 0;
 };
 
 }  // namespace velorn
