@@ -12,12 +12,15 @@
 #include <stdexcept>
 
 #include "shell/Unit2.h"
+#include "shell/app_icon.h"
 #include "shell/error_box.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
 #include "shell/search_progress.h"
+#include "shell/shell_accessible.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
+#include "shell/window_keys.h"
 #include "tables/random_fill.h"
 #include "tables/search_commands.h"
 #include "tables/weight_rule.h"
@@ -74,8 +77,10 @@ velorn::StringGrid* makeGrid(QWidget* parent, velorn::Table& table, const QStrin
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
+    velorn::installShellAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorn v1.0"));
+    setWindowIcon(velorn::appIcon());
     setFont(sansFont(11));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -114,6 +119,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     QWidget* order[] = {StringGrid1, SpinEdit1, Deikstra, Floid, StringGrid2, RandomSet, Clear, Help};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     StringGrid1->setFocus();
+    velorn::bindWindowKeys(this, {std::begin(order), std::end(order)},
+                           [this] { velorn::runGuarded([this] { HelpClick(Help); }); });
 
     // Bound only now: setting the initial count above raised no change.
     SpinEdit1->OnChange = velorn::guarded([this](velorn::SpinEdit* sender) { SpinEdit1Change(sender); });

@@ -26,7 +26,8 @@ void showErrorBox(const QString& message)
     QMessageBox box(QMessageBox::Critical, errorBoxTitle(QCoreApplication::applicationFilePath()),
                     errorBoxText(message), QMessageBox::Ok);
     box.setObjectName(QString::fromLatin1(kErrorBoxName));
-    box.setAccessibleName(QStringLiteral("Error"));
+    // Read out as its title bar says; the icon and the role tell it is an error.
+    box.setAccessibleName(box.windowTitle());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -36,6 +36,9 @@ public:
         layout->addWidget(bar_);
         layout->addWidget(elapsed_);
         layout->addWidget(cancel_, 0, Qt::AlignRight);
+        // Screen readers name the dialog, and the bar, by what runs.
+        setAccessibleName(what);
+        label_->setBuddy(bar_);
         connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
         connect(&tick_, &QTimer::timeout, this, [this] { refresh(); });
         clock_.start();
@@ -57,6 +60,7 @@ private:
         control_.cancel = true;
         cancel_->setEnabled(false);
         label_->setText(QStringLiteral("Cancelling..."));
+        setAccessibleName(label_->text());
     }
 
     void refresh()

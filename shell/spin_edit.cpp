@@ -1,5 +1,6 @@
 #include "shell/spin_edit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 
+#include "shell/shell_accessible.h"
 #include "tables/int_text.h"
 
 namespace velorn {
@@ -38,6 +40,7 @@ SpinEdit::SpinEdit(QWidget* parent)
       up_(makeArrow(this, Qt::UpArrow, QStringLiteral("up"))),
       down_(makeArrow(this, Qt::DownArrow, QStringLiteral("down")))
 {
+    installShellAccessibility();
     setMaxLength(MaxLength);
     setTextMargins(0, 0, kButtonWidth, 0);
     // A press on an arrow brings the focus here, as a click in the field would.
@@ -47,8 +50,21 @@ SpinEdit::SpinEdit(QWidget* parent)
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
     // QLineEdit reports only real changes: setting the same text is silent.
     connect(this, &QLineEdit::textChanged, this, [this] {
+        announceValue();
         if (OnChange) OnChange(this);
     });
+}
+
+void SpinEdit::announceValue()
+{
+    // Screen readers hear the text change from QLineEdit; the value they
+    // read as a spin button changes less often ("+5" after "5" keeps it).
+    const int32_t v = value();
+    if (v == announced_) return;
+    announced_ = v;
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, v);
+    QAccessible::updateAccessibility(&event);
 }
 
 int32_t SpinEdit::value() const

@@ -44,9 +44,11 @@ protected:
 private:
     bool acceptsTyped(const QString& text) const;
     void placeButtons();
+    void announceValue();
 
     QToolButton* up_;
     QToolButton* down_;
+    int32_t announced_ = MinValue;  // value last reported to screen readers
 };
 
 }  // namespace velorn
