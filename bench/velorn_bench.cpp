@@ -6,11 +6,13 @@
 //   velorn-bench random N
 //   velorn-bench resize N          (full tables, 5 -> N -> 5 -> N)
 //   velorn-bench cycles N COUNT    (Random, all-pairs, Clear; resident memory drift)
+//   velorn-bench path N            (longest path behind a result: a chain of N)
 //
 // Graph file: little-endian int32 N, then N * N int32 row-major, row i the
 // weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "search/graph_rules.h"
+#include "tables/table_paths.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
 #include "tables/random_fill.h"
@@ -118,10 +121,63 @@ double residentMib()
     return static_cast<double>(resident) * 4096 / (1 << 20);
 }
 
+// Milliseconds of `runs` calls of f: min, median, max.
+template <class F>
+void printRuns(const char* what, int runs, F f)
+{
+    std::vector<double> ms;
+    for (int k = 0; k < runs; ++k) {
+        const double t0 = now();
+        f();
+        ms.push_back((now() - t0) * 1e3);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s ms min %.3f median %.3f max %.3f\n", what, ms.front(), ms[ms.size() / 2], ms.back());
+}
+
+// The chain 1 - 2 - ... - n, weight (k mod 9) + 1 between k and k + 1, so
+// the path from one end to the other crosses every vertex. The all-pairs
+// rule reads one result column only: column n is written as the search
+// would write it; the single-source columns come from the search itself.
+int benchPath(velorn::MatrixTables& t, const char* countText)
+{
+    const std::optional<int32_t> parsed = velorn::tryParseInt(countText);
+    if (!parsed || *parsed < 2 || *parsed > velorn::MaxVertices) throw BadInput("N must be 2 .. 9999");
+    const int32_t n = *parsed;
+    velorn::startUp(t);
+    velorn::applyVertexCount(t, countText);
+    std::vector<int64_t> toEnd(static_cast<size_t>(n) + 1, 0);
+    for (int32_t k = n - 1; k >= 1; --k) {
+        const std::string w = velorn::FormatInt(k % 9 + 1);
+        t.StringGrid1.setText(k, k + 1, w);
+        t.StringGrid1.setText(k + 1, k, w);
+        toEnd[k] = toEnd[k + 1] + k % 9 + 1;
+    }
+    if (toEnd[1] > 99999) throw BadInput("N too large for a shown distance");
+    for (int32_t v = 1; v <= n; ++v) t.StringGrid2.setText(n, v, velorn::FormatInt(static_cast<int32_t>(toEnd[v])));
+    const velorn::ResultOrigin all{velorn::ResultOrigin::AllPairs, n, 0};
+    velorn::GraphPath p;
+    printRuns("all_pairs_path", 21, [&] { p = velorn::resultPath(t.StringGrid1, t.StringGrid2, all, n, 1); });
+    if (p.kind != velorn::GraphPath::Found || p.vertices.size() != static_cast<size_t>(n) || p.length != toEnd[1])
+        throw std::runtime_error("all-pairs path is wrong");
+
+    t.SelectedRow = 1;
+    velorn::runSingleSource(t, countText);
+    const velorn::ResultOrigin single{velorn::ResultOrigin::SingleSource, n, 1};
+    std::string text;
+    printRuns("single_source_path", 21, [&] { p = velorn::resultPath(t.StringGrid1, t.StringGrid2, single, 1, n); });
+    printRuns("single_source_text", 21, [&] { text = velorn::pathText(velorn::resultPath(t.StringGrid1, t.StringGrid2, single, 1, n)); });
+    if (p.kind != velorn::GraphPath::Found || p.vertices.size() != static_cast<size_t>(n) || p.length != toEnd[1])
+        throw std::runtime_error("single-source path is wrong");
+    std::printf("steps %d length %lld text_bytes %zu\n", n - 1, static_cast<long long>(p.length), text.size());
+    printTail(0);
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT\n");
+                 "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT | path N\n");
     return 2;
 }
 
@@ -189,6 +245,7 @@ int run(int argc, char** argv)
         printTail(secs);
         return 0;
     }
+    if (cmd == "path" && argc == 3) return benchPath(t, argv[2]);
     if (cmd == "cycles" && argc == 4) {
         const std::optional<int32_t> n = velorn::tryParseInt(argv[2]), count = velorn::tryParseInt(argv[3]);
         if (!n || *n < 2 || *n > velorn::MaxVertices || !count || *count < 1) throw BadInput("cycles N COUNT");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 #include <new>
@@ -13,6 +14,8 @@
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
 #include "shell/error_box.h"
+#include "shell/graph_window.h"
+#include "shell/result_paths.h"
 #include "shell/search_progress.h"
 #include "shell/shell_accessible.h"
 #include "shell/spin_edit.h"
@@ -135,8 +138,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     bindClick(Deikstra, &TForm1::DeikstraClick);
     bindClick(Floid, &TForm1::FloidClick);
     bindClick(Help, &TForm1::HelpClick);
+    resultPaths = new velorn::ResultPaths(tables, StringGrid1, StringGrid2, this);
+    auto* graphKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(graphKey, &QShortcut::activated, this, &TForm1::showGraph);
 
     velorn::runGuarded([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1()
+{
+    // Both watch `tables`, which goes before the child widgets do.
+    delete graph_;
+    delete resultPaths;
 }
 
 void TForm1::bindClick(QPushButton* button, void (TForm1::*handler)(QObject*))
@@ -207,21 +220,48 @@ void TForm1::runSearch(SearchKind kind)
             throw std::runtime_error("Not enough memory for this search. The tables are unchanged.");
         }
     };
+    // Read before the search: what its result is the result of.
+    velorn::ResultOrigin origin;
+    origin.start = tables.SelectedRow;
+    // A commit that fails part way leaves a result that explains no path;
+    // a failure before it leaves the result table as it was.
+    auto commit = [&](auto write) {
+        try {
+            write();
+        } catch (...) {
+            resultPaths->searchFailed();
+            throw;
+        }
+        resultPaths->searchDone(origin);
+    };
     try {
         switch (kind) {
-        case SearchKind::SingleSource:
-            velorn::commitSingleSource(
-                tables, compute([&] { return velorn::computeSingleSource(tables, count, &control); },
-                                QStringLiteral("Deikstra: searching from the start vertex...")));
-            break;
-        case SearchKind::AllPairs:
-            velorn::commitAllPairs(tables, compute([&] { return velorn::computeAllPairs(tables, count, &control); },
-                                                   QStringLiteral("Floid: searching all pairs...")));
+        case SearchKind::SingleSource: {
+            auto outcome = compute([&] { return velorn::computeSingleSource(tables, count, &control); },
+                                   QStringLiteral("Deikstra: searching from the start vertex..."));
+            origin.kind = velorn::ResultOrigin::SingleSource;
+            origin.n = outcome.n;
+            commit([&] { velorn::commitSingleSource(tables, std::move(outcome)); });
             break;
         }
+        case SearchKind::AllPairs: {
+            auto outcome = compute([&] { return velorn::computeAllPairs(tables, count, &control); },
+                                   QStringLiteral("Floid: searching all pairs..."));
+            origin.kind = velorn::ResultOrigin::AllPairs;
+            origin.n = outcome.n;
+            commit([&] { velorn::commitAllPairs(tables, std::move(outcome)); });
+            break;
+        }
+        }
     } catch (const velorn::Cancelled&) {
-        // The user's own choice: nothing to report.
+        // The user's own choice: nothing to report, nothing changed.
     }
+}
+
+void TForm1::showGraph()
+{
+    if (!graph_) graph_ = new velorn::GraphWindow(tables, resultPaths, this);
+    graph_->showBeside(this);
 }
 
 void TForm1::setVisible(bool visible)

@@ -15,6 +15,8 @@ class QLabel;
 class QPushButton;
 
 namespace velorn {
+class GraphWindow;
+class ResultPaths;
 class SpinEdit;
 class StringGrid;
 }  // namespace velorn
@@ -26,6 +28,7 @@ public:
     static constexpr int ClientHeight = 305;
 
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Declared first: the grids below read and write it.
     velorn::MatrixTables tables;
@@ -41,6 +44,8 @@ public:
     QPushButton* RandomSet;
     QPushButton* Clear;
     QPushButton* Help;
+    // The path behind each result cell, and whether the result is stale.
+    velorn::ResultPaths* resultPaths = nullptr;
 
     void FormCreate(QObject* Sender);
     void SpinEdit1Change(QObject* Sender);
@@ -54,6 +59,14 @@ public:
 
     void setVisible(bool visible) override;
 
+public slots:
+    // The graph window (Ctrl+G): opened beside this window on first use,
+    // hidden rather than closed, so it keeps its layout.
+    void showGraph();
+
+public:
+    velorn::GraphWindow* graphWindow() const { return graph_; }
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
@@ -66,6 +79,7 @@ private:
     void bindClick(QPushButton* button, void (TForm1::*handler)(QObject*));
 
     bool placed_ = false;  // centred once, on the first showing
+    velorn::GraphWindow* graph_ = nullptr;
 };
 
 // The program's main window.

@@ -151,6 +151,8 @@ QAccessibleInterface* GridCellAccessible::table() const { return parent(); }
 
 QString GridCellAccessible::text(QAccessible::Text t) const
 {
+    if (grid_ && t == QAccessible::Description)
+        return grid_->cellDescription ? grid_->cellDescription(col_, row_) : QString();
     if (!grid_ || (t != QAccessible::Name && t != QAccessible::Value)) return {};
     return QString::fromStdString(grid_->table().text(col_, row_));
 }

@@ -3,12 +3,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QThread>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -300,11 +302,13 @@ void StringGrid::paintEvent(QPaintEvent*)
             QPalette::ColorRole fg = fixed ? QPalette::ButtonText
                                            : selected ? QPalette::HighlightedText : QPalette::Text;
             p.fillRect(cell, pal.brush(bg));
+            if (!fixed && !selected && !tinted_.isEmpty() && tinted_.contains(QPoint(c, r)))
+                p.fillRect(cell, tintColor());
             const std::string text = table_.text(c, r);
             if (!text.empty()) {
                 p.save();
                 p.setClipRect(cell);
-                p.setPen(pal.color(fg));
+                p.setPen(dimmed_ && !fixed ? pal.color(QPalette::Disabled, fg) : pal.color(fg));
                 p.drawText(cell.adjusted(kTextInset, 0, 0, 0),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                            QString::fromStdString(text));
@@ -391,6 +395,43 @@ void StringGrid::moveCurrent(int col, int row, bool keepAnchor)
         ev.setChild(row * ColCount() + col);
         QAccessible::updateAccessibility(&ev);
     }
+    emit currentCellChanged(col, row);
+}
+
+void StringGrid::setTintedCells(QSet<QPoint> cells)
+{
+    if (cells == tinted_) return;
+    tinted_ = std::move(cells);
+    viewport()->update();
+}
+
+QColor StringGrid::tintColor()
+{
+    return QColor(255, 200, 90);  // amber: apart from the highlight's blue and the grey lines
+}
+
+void StringGrid::setTextDimmed(bool on)
+{
+    if (on == dimmed_) return;
+    dimmed_ = on;
+    viewport()->update();
+}
+
+bool StringGrid::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QPoint cell = cellAt(help->pos());
+        const QString text = cell.x() >= 0 && cellDescription ? cellDescription(cell.x(), cell.y()) : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, viewport(), cellRect(cell.x(), cell.y()));
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
 }
 
 void StringGrid::keyboardMove(int col, int row, bool keepAnchor)

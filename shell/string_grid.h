@@ -11,6 +11,8 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -69,8 +71,24 @@ public:
     // it to restore a cell it chose itself.
     void setCurrentCell(int col, int row);
 
+    // Extra text for a cell: shown as its tooltip and given to screen
+    // readers as its description. Empty: none.
+    std::function<QString(int col, int row)> cellDescription;
+    // Data cells drawn on a tint (the selection still wins); never scrolls.
+    void setTintedCells(QSet<QPoint> cells);
+    const QSet<QPoint>& tintedCells() const { return tinted_; }
+    static QColor tintColor();
+    // Data cell texts drawn greyed (the texts themselves are unchanged).
+    void setTextDimmed(bool on);
+    bool textDimmed() const { return dimmed_; }
+
+signals:
+    // After the current cell moved, by any means.
+    void currentCellChanged(int col, int row);
+
 protected:
     bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -155,6 +173,8 @@ private:
     int editRow_ = 1;
     bool loadingEditor_ = false;  // editor text set from the cell: no event
     bool writingCell_ = false;    // the editor's own write: no reload
+    QSet<QPoint> tinted_;
+    bool dimmed_ = false;
 };
 
 }  // namespace velorn

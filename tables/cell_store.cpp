@@ -1,6 +1,7 @@
 #include "tables/cell_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -338,6 +339,30 @@ void CellStore::readColumn(int col, int row0, int count, CellCode* out) const
         out += n;
         row += n;
     }
+}
+
+int CellStore::nextFilledInColumn(int col, int row0, int end) const
+{
+    assert(col >= 0 && row0 >= 0 && end <= kTiledLimit);
+    int row = row0;
+    while (row < end) {
+        const int stop = std::min(end, (row / kTileSide + 1) * kTileSide);
+        if (const Tile* t = tileAt(col, row)) {
+            if (!t->wide && std::endian::native == std::endian::little) {
+                // Eight narrow codes a load: a column segment is contiguous.
+                const uint8_t* b = &t->bytes()[offsetOf(col, row)];
+                for (; row + 8 <= stop; row += 8, b += 8) {
+                    uint64_t word;
+                    std::memcpy(&word, b, 8);
+                    if (word != 0) return row + std::countr_zero(word) / 8;
+                }
+            }
+            for (; row < stop; ++row)
+                if (t->at(offsetOf(col, row)) != kEmpty) return row;
+        }
+        row = stop;
+    }
+    return end;
 }
 
 void CellStore::writeColumn(int col, int row0, int count, const CellCode* codes)

@@ -75,6 +75,11 @@ public:
     // Empties a rectangle of the tiled part.
     void clearRect(int col0, int row0, int cols, int rows);
 
+    // First row from row0 up to end (exclusive) whose cell in `col` is not
+    // empty, or end. Skips unwritten tiles whole, so a sparse column costs
+    // one look per 64 rows (its tile pointers are adjacent). Tiled part only.
+    int nextFilledInColumn(int col, int row0, int end) const;
+
     // True when no cell of the range holds a code below 0 ("~" or a pool
     // text), so every code there is empty or an integer. Cheap: looks at
     // per-tile counters only.

@@ -31,4 +31,15 @@ void Table::setText(int col, int row, std::string_view text)
     notify({Change::Cell, col, row});
 }
 
+int Table::addWatcher(Listener watcher)
+{
+    watchers_.emplace_back(nextWatcher_, std::move(watcher));
+    return nextWatcher_++;
+}
+
+void Table::removeWatcher(int key)
+{
+    std::erase_if(watchers_, [key](const auto& w) { return w.first == key; });
+}
+
 }  // namespace velorn

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tables/cell_store.h"
 
@@ -41,16 +43,24 @@ public:
 
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
+    // Further listeners for views that only follow the table, called after
+    // the one listener, in the order added. Returns a key for removeWatcher.
+    int addWatcher(Listener watcher);
+    void removeWatcher(int key);
+
 private:
     void notify(const Change& change)
     {
         if (listener_) listener_(change);
+        for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i].second(change);
     }
 
     CellStore cells_;
     int colCount_;
     int rowCount_;
     Listener listener_;
+    std::vector<std::pair<int, Listener>> watchers_;
+    int nextWatcher_ = 1;
 };
 
 }  // namespace velorn

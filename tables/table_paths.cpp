@@ -1,0 +1,81 @@
+#include "tables/table_paths.h"
+
+#include <optional>
+
+#include "tables/int_text.h"
+
+namespace velorn {
+
+namespace {
+
+// The value a search reads from a cell, or nullopt for "~", the empty text
+// and text that is no integer.
+std::optional<int32_t> cellValue(const CellStore& cells, int32_t col, int32_t row)
+{
+    const CellCode code = cells.code(col, row);
+    if (CellStore::isIntCode(code)) return CellStore::intOfCode(code);
+    if (code < CellStore::kTilde) return tryParseInt(cells.poolText(code));
+    return std::nullopt;
+}
+
+int64_t distanceAt(const CellStore& cells, int32_t col, int32_t row)
+{
+    const std::optional<int32_t> v = cellValue(cells, col, row);
+    return v && *v >= 0 ? *v : kNoDistance;
+}
+
+// A distance or "~": the cells whose path (or its absence) can be told.
+bool holdsDistance(const CellStore& cells, int32_t col, int32_t row)
+{
+    if (cells.code(col, row) == CellStore::kTilde) return true;
+    const std::optional<int32_t> v = cellValue(cells, col, row);
+    return v && *v >= 0;
+}
+
+GraphPath noPath() { return {}; }
+
+}  // namespace
+
+Weight inputWeight(const Table& input, int32_t u, int32_t v)
+{
+    const std::optional<int32_t> w = cellValue(input.cells(), u, v);
+    return w && *w >= 1 ? *w : kNoEdge;
+}
+
+GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col, int32_t row)
+{
+    const int32_t n = origin.n;
+    if (origin.kind == ResultOrigin::None || n < 1 || n > CellStore::kTiledLimit - 2) return noPath();
+    if (row < 1 || row > n || col < 1) return noPath();
+    const CellStore& out = result.cells();
+    PathWeights g;
+    g.n = n;
+    switch (origin.kind) {
+    case ResultOrigin::AllPairs: {
+        if (col > n || !holdsDistance(out, col, row)) return noPath();
+        // The edge u -> v is in(u, v), as the searches read it from u; the
+        // tables keep it equal to its mirror.
+        g.weight = [&](int32_t u, int32_t v) { return inputWeight(input, u, v); };
+        g.nextEdge = [&](int32_t u, int32_t from) { return input.cells().nextFilledInColumn(u, from, n + 1); };
+        return allPairsPath(g, row, col, [&](int32_t v) { return distanceAt(out, col, v); });
+    }
+    case ResultOrigin::SingleSource: {
+        if (col > 2 || !holdsDistance(out, 1, row)) return noPath();
+        g.weight = [&](int32_t u, int32_t v) { return inputWeight(input, u, v); };
+        return singleSourcePath(
+            g, origin.start, row, [&](int32_t v) { return distanceAt(out, 1, v); },
+            [&](int32_t v) { return cellValue(out, 2, v).value_or(0); });
+    }
+    case ResultOrigin::None:
+        break;
+    }
+    return noPath();
+}
+
+std::string resultPathText(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col,
+                           int32_t row)
+{
+    return pathText(resultPath(input, result, origin, col, row));
+}
+
+}  // namespace velorn

@@ -1,0 +1,37 @@
+// Reads the path behind a result cell straight from the two tables: the
+// weights from the input table, the distances (and predecessors) from the
+// result table, as the search that wrote it left them. Nothing is copied:
+// a path costs what its steps read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "search/paths.h"
+#include "tables/table.h"
+
+namespace velorn {
+
+// The search that wrote the result table, and what it ran on.
+struct ResultOrigin {
+    enum Kind { None, SingleSource, AllPairs };
+    Kind kind = None;
+    int32_t n = 0;      // vertex count of the search
+    int32_t start = 0;  // SingleSource: the start vertex
+};
+
+// Path of result cell (col, row): after the all-pairs search from row to
+// col; after the single-source search, in column 1 or 2 of row r, from the
+// start to r. A header cell, an empty cell, a cell the search did not
+// write or one the tables cannot explain gives a Broken path.
+GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col, int32_t row);
+
+// pathText of resultPath: empty when the cell has no path.
+std::string resultPathText(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col,
+                           int32_t row);
+
+// Weight of the edge between u and v as the searches read it (in(u, v)):
+// the value of its text when that is 1 or more, else kNoEdge.
+Weight inputWeight(const Table& input, int32_t u, int32_t v);
+
+}  // namespace velorn
