@@ -1,0 +1,843 @@
+#include "tables/graph_text.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "tables/int_text.h"
+#include "tables/matrix_tables.h"
+
+namespace velorn {
+
+// ---------------------------------------------------------------- splitting
+
+char fieldSeparator(std::string_view line)
+{
+    for (char sep : {'\t', ',', ';'})
+        if (line.find(sep) != std::string_view::npos) return sep;
+    return ' ';
+}
+
+std::vector<std::string_view> splitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    forEachField(line, [&](std::string_view f) { fields.push_back(f); });
+    return fields;
+}
+
+namespace {
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lowerB)
+{
+    if (a.size() != lowerB.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if ((a[k] >= 'A' && a[k] <= 'Z' ? a[k] - 'A' + 'a' : a[k]) != lowerB[k]) return false;
+    return true;
+}
+
+// Weight of a field as the weight rule reads it, 0 when it fails.
+int32_t weightOf(std::string_view field)
+{
+    // The common case without the general conversion: 1 to 4 plain digits.
+    if (!field.empty() && field.size() <= 4 && field[0] >= '1' && field[0] <= '9') {
+        int32_t v = 0;
+        bool digits = true;
+        for (char ch : field) {
+            digits &= ch >= '0' && ch <= '9';
+            v = v * 10 + (ch - '0');
+        }
+        if (digits) return v;
+    }
+    const std::optional<int32_t> v = tryParseInt(field);
+    return v && *v >= 1 && *v <= 9999 ? *v : 0;
+}
+
+}  // namespace
+
+bool isNoEdgeText(std::string_view field)
+{
+    field = trimBlanks(field);
+    return field.empty() || field == "0" || field == "~" || field == "-" || field == "\xE2\x88\x9E" ||
+           equalsIgnoringCase(field, "inf");
+}
+
+bool isWeightText(std::string_view field)
+{
+    return weightOf(field) != 0;
+}
+
+// ---------------------------------------------------------------- paste
+
+PasteBlock measurePaste(std::string_view text)
+{
+    PasteBlock b;
+    forEachLine(text, [&](std::string_view line) {
+        ++b.rows;
+        int64_t n = 0;
+        forEachField(line, [&](std::string_view) { ++n; });
+        b.cols = std::max(b.cols, n);
+        return true;
+    });
+    return b;
+}
+
+int64_t verticesNeeded(const PasteBlock& block, int32_t col, int32_t row)
+{
+    return std::max<int64_t>(col + block.cols - 1, row + block.rows - 1);
+}
+
+PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col0, int32_t row0, SearchControl* control)
+{
+    assert(col0 >= 1 && row0 >= 1);
+    // Widths of the rows, so a cell knows whether its mirror lies in the
+    // block and was applied before it.
+    std::vector<int32_t> widths;
+    forEachLine(text, [&](std::string_view line) {
+        int32_t n = 0;
+        forEachField(line, [&](std::string_view) { ++n; });
+        widths.push_back(n);
+        return true;
+    });
+    assert(row0 + static_cast<int64_t>(widths.size()) - 1 < input.rowCount());
+    if (control) control->total = static_cast<int64_t>(widths.size());
+
+    CellStore& cells = input.cells();
+    PasteOutcome out;
+    const int32_t lastRow = row0 + static_cast<int32_t>(widths.size()) - 1;
+    auto inBlock = [&](int32_t c, int32_t r) {
+        return r >= row0 && r <= lastRow && c >= col0 && c - col0 < widths[static_cast<size_t>(r - row0)];
+    };
+    int32_t row = row0;
+    forEachLine(text, [&](std::string_view line) {
+        checkCancel(control);
+        int32_t col = col0;
+        forEachField(line, [&](std::string_view field) {
+            assert(col < input.colCount());
+            const bool weight = isWeightText(field);
+            if (!weight && !isNoEdgeText(field) && out.failed++ == 0) {
+                out.failedCol = col;
+                out.failedRow = row;
+                out.failedText = std::string(field);
+            }
+            const std::string_view checked = weight ? field : std::string_view();
+            if (col == row) {
+                cells.setText(col, row, {});
+            } else {
+                // The mirror was applied earlier in this paste when it lies
+                // in a row above; its checked text sits in this cell now.
+                if (col < row && inBlock(row, col) && cells.text(col, row) != checked && out.disagreed++ == 0) {
+                    out.disagreedCol = col;
+                    out.disagreedRow = row;
+                }
+                cells.setText(col, row, checked);
+                cells.setText(row, col, checked);
+            }
+            ++col;
+        });
+        if (control) control->done = row - row0 + 1;
+        ++row;
+        return true;
+    });
+    input.cellsChanged();
+    return out;
+}
+
+// ---------------------------------------------------------------- sources
+
+size_t MemorySource::read(char* buf, size_t cap)
+{
+    const size_t n = std::min(cap, bytes_.size() - pos_);
+    std::memcpy(buf, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+}
+
+FileSource::FileSource(const std::string& path)
+{
+    f_ = std::fopen(path.c_str(), "rb");
+    if (!f_) throw GraphFileError(std::string("cannot be read: ") + std::strerror(errno));
+    if (std::fseek(f_, 0, SEEK_END) == 0) size_ = std::ftell(f_);
+    std::rewind(f_);
+}
+
+FileSource::~FileSource()
+{
+    if (f_) std::fclose(f_);
+}
+
+size_t FileSource::read(char* buf, size_t cap)
+{
+    const size_t n = std::fread(buf, 1, cap, f_);
+    if (n == 0 && std::ferror(f_)) throw GraphFileError(std::string("cannot be read: ") + std::strerror(errno));
+    return n;
+}
+
+void FileSource::rewind()
+{
+    std::rewind(f_);
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// A valid line is at most 10000 fields of a weight and a separator with
+// some blanks; far longer lines are not a graph.
+constexpr size_t kMaxLine = 16u << 20;
+constexpr size_t kChunk = 1u << 20;
+
+std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
+
+std::string at(int64_t line, size_t field) { return lineNo(line) + ", field " + std::to_string(field); }
+
+// A field as a message shows it: quoted, long ones cut.
+std::string shown(std::string_view field)
+{
+    std::string s(field.substr(0, 40));
+    if (field.size() > 40) {
+        // Do not cut inside a UTF-8 sequence.
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+        if (!s.empty() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
+        s += "...";
+    }
+    return "\"" + s + "\"";
+}
+
+bool validUtf8(std::string_view s)
+{
+    size_t k = 0;
+    while (k < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[k]);
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        int len;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+        else return false;
+        if (k + static_cast<size_t>(len) > s.size()) return false;
+        for (int i = 1; i < len; ++i) {
+            const unsigned char d = static_cast<unsigned char>(s[k + static_cast<size_t>(i)]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        k += static_cast<size_t>(len);
+    }
+    return true;
+}
+
+// Lines of a source that arrives in chunks: line ends removed, byte-order
+// mark skipped, and the same line numbers as an editor shows.
+class LineReader {
+public:
+    explicit LineReader(ByteSource& source) : source_(source) { source_.rewind(); }
+
+    // The next line, valid until the next call; false at the end.
+    bool next(std::string_view& line)
+    {
+        for (;;) {
+            const size_t end = buf_.find_first_of("\r\n", pos_);
+            if (end != std::string::npos && (buf_[end] == '\n' || end + 1 < buf_.size() || eof_)) {
+                line = std::string_view(buf_).substr(pos_, end - pos_);
+                pos_ = end + (buf_[end] == '\r' && end + 1 < buf_.size() && buf_[end + 1] == '\n' ? 2 : 1);
+                ++number_;
+                return true;
+            }
+            if (eof_) {
+                if (pos_ >= buf_.size()) return false;
+                line = std::string_view(buf_).substr(pos_);
+                pos_ = buf_.size();
+                ++number_;
+                return true;
+            }
+            if (buf_.size() - pos_ > kMaxLine) throw GraphFileError(lineNo(number_ + 1) + " is too long for a graph");
+            fill();
+        }
+    }
+
+    int64_t number() const { return number_; }
+    int64_t bytesRead() const { return bytesRead_; }
+
+private:
+    void fill()
+    {
+        buf_.erase(0, pos_);
+        pos_ = 0;
+        const size_t old = buf_.size();
+        buf_.resize(old + kChunk);
+        const size_t n = source_.read(buf_.data() + old, kChunk);
+        buf_.resize(old + n);
+        bytesRead_ += static_cast<int64_t>(n);
+        if (n == 0) eof_ = true;
+        if (first_ && buf_.size() >= 3) {
+            if (buf_.compare(0, 3, "\xEF\xBB\xBF") == 0) buf_.erase(0, 3);
+            first_ = false;
+        } else if (first_ && eof_) {
+            first_ = false;
+        }
+        if (first_ && !eof_) fill();  // fewer than 3 bytes so far
+    }
+
+    ByteSource& source_;
+    std::string buf_;
+    size_t pos_ = 0;
+    int64_t number_ = 0;
+    int64_t bytesRead_ = 0;
+    bool eof_ = false;
+    bool first_ = true;
+};
+
+bool isComment(std::string_view line)
+{
+    line = trimBlanks(line);
+    return !line.empty() && (line[0] == '#' || line[0] == '%');
+}
+
+bool isBlank(std::string_view line)
+{
+    return trimBlanks(line).empty();
+}
+
+// A field of a file: blanks around it and one pair of double quotes
+// (spreadsheets quote on export) removed.
+std::string_view fileField(std::string_view f)
+{
+    f = trimBlanks(f);
+    if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = trimBlanks(f.substr(1, f.size() - 2));
+    return f;
+}
+
+bool isNumber(std::string_view f)
+{
+    return tryParseInt(f).has_value();
+}
+
+// What the first pass learns about the data lines (not comments, not blank).
+struct Shape {
+    int64_t lines = 0;
+    int64_t firstLine = 0;        // physical number of the first data line
+    std::vector<std::string> first;  // its fields, when there are few enough
+    size_t firstCount = 0;
+    int64_t secondLine = 0;
+    size_t restCount = 0;         // fields of the second data line
+    int64_t raggedLine = 0;       // first later line whose count differs from it
+    size_t raggedCount = 0;
+    bool allThree = true;
+    bool colFromOne = true;       // data line k starts with the label k
+    bool colAfterHeader = true;   // data line k >= 2 starts with the label k - 1
+};
+
+bool isLabel(std::string_view field, int64_t k)
+{
+    const std::optional<int32_t> v = tryParseInt(fileField(field));
+    return v && *v == k;
+}
+
+Shape measure(ByteSource& source, SearchControl* control)
+{
+    Shape s;
+    LineReader lines(source);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (line.find('\0') != std::string_view::npos)
+            throw GraphFileError("is not a text file (" + lineNo(lines.number()) + " holds a zero byte)");
+        if (!validUtf8(line)) throw GraphFileError("is not UTF-8 text (" + lineNo(lines.number()) + ")");
+        if (isComment(line) || isBlank(line)) continue;
+        if ((lines.number() & 1023) == 0) {
+            checkCancel(control);
+            if (control) control->done = lines.bytesRead();
+        }
+        ++s.lines;
+        size_t count = 0;
+        forEachField(line, [&](std::string_view f) {
+            if (count == 0) {
+                s.colFromOne &= isLabel(f, s.lines);
+                if (s.lines >= 2) s.colAfterHeader &= isLabel(f, s.lines - 1);
+            }
+            if (s.lines == 1 && count <= MaxVertices + 1) s.first.emplace_back(fileField(f));
+            ++count;
+        });
+        s.allThree &= count == 3;
+        if (s.lines == 1) {
+            s.firstLine = lines.number();
+            s.firstCount = count;
+        } else if (s.lines == 2) {
+            s.secondLine = lines.number();
+            s.restCount = count;
+        } else if (count != s.restCount && s.raggedLine == 0) {
+            s.raggedLine = lines.number();
+            s.raggedCount = count;
+        }
+    }
+    return s;
+}
+
+std::string fields(size_t n) { return std::to_string(n) + (n == 1 ? " field" : " fields"); }
+
+// Fields first[from ..] read 1, 2, 3, ..., and there are `count` of them.
+bool labelsFrom(const Shape& s, size_t from, size_t count)
+{
+    if (s.first.size() != s.firstCount || s.firstCount != from + count) return false;
+    for (size_t k = 0; k < count; ++k)
+        if (!isLabel(s.first[from + k], static_cast<int64_t>(k) + 1)) return false;
+    return true;
+}
+
+struct MatrixLayout {
+    int32_t n = 0;
+    bool labelRow = false;
+    bool labelCol = false;
+};
+
+void checkVertexCount(int64_t n)
+{
+    if (n > MaxVertices)
+        throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertices; at most 9999 are possible");
+    if (n < 2) throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertex; a graph needs at least 2");
+}
+
+MatrixLayout matrixLayout(const Shape& s)
+{
+    const int64_t lines = s.lines;
+    if (lines == 1) checkVertexCount(1);
+    if (s.raggedLine)
+        throw GraphFileError("has ragged lines: " + lineNo(s.secondLine) + " has " + fields(s.restCount) + ", " +
+                             lineNo(s.raggedLine) + " has " + fields(s.raggedCount));
+    const int64_t rest = static_cast<int64_t>(s.restCount);
+    const int64_t first = static_cast<int64_t>(s.firstCount);
+    MatrixLayout m;
+    if (first == rest) {
+        if (rest == lines) {
+            // Square: labels only when the first line and column both hold
+            // them (a corner field before the first line's labels).
+            if (!isNumber(s.first.empty() ? "" : s.first[0]) && labelsFrom(s, 1, static_cast<size_t>(lines - 1)) &&
+                s.colAfterHeader) {
+                checkVertexCount(lines - 1);
+                return {static_cast<int32_t>(lines - 1), true, true};
+            }
+            checkVertexCount(lines);
+            return {static_cast<int32_t>(lines), false, false};
+        }
+        if (rest == lines + 1 && s.colFromOne) {
+            checkVertexCount(lines);
+            return {static_cast<int32_t>(lines), false, true};
+        }
+        if (rest == lines - 1 && labelsFrom(s, 0, static_cast<size_t>(rest))) {
+            checkVertexCount(rest);
+            return {static_cast<int32_t>(rest), true, false};
+        }
+        checkVertexCount(std::max(lines, rest));
+        throw GraphFileError("is not square: " + std::to_string(lines) + " lines of " + fields(s.restCount));
+    }
+    // Labels along the top without a corner field, then lines that start
+    // with their labels.
+    if (rest == lines && first == lines - 1 && labelsFrom(s, 0, static_cast<size_t>(first)) && s.colAfterHeader) {
+        checkVertexCount(first);
+        return {static_cast<int32_t>(first), true, true};
+    }
+    checkVertexCount(std::max(lines, rest) - 1);
+    throw GraphFileError("has ragged lines: " + lineNo(s.firstLine) + " has " + fields(s.firstCount) + ", " +
+                         lineNo(s.secondLine) + " has " + fields(s.restCount));
+}
+
+std::string weightText(uint16_t w) { return w ? "weight " + std::to_string(w) : "no edge"; }
+
+Graph readMatrix(ByteSource& source, const MatrixLayout& m, SearchControl* control)
+{
+    Graph g;
+    g.form = GraphForm::Matrix;
+    g.n = m.n;
+    g.upper.assign(Graph::pairIndex(1, m.n) + static_cast<size_t>(m.n - 1), 0);
+    std::vector<int64_t> lineOfRow(static_cast<size_t>(m.n) + 1, 0);
+    const size_t skip = m.labelCol ? 1 : 0;
+    LineReader lines(source);
+    std::string_view line;
+    int32_t i = m.labelRow ? 0 : 1;  // vertex of the current line
+    while (lines.next(line)) {
+        if (isComment(line) || isBlank(line)) continue;
+        if (i == 0) {
+            i = 1;
+            continue;
+        }
+        checkCancel(control);
+        if (control) control->done = control->total / 2 + lines.bytesRead();
+        lineOfRow[static_cast<size_t>(i)] = lines.number();
+        size_t field = 0;
+        forEachField(line, [&](std::string_view raw) {
+            const size_t k = field++;
+            if (k < skip) return;
+            const int32_t j = static_cast<int32_t>(k - skip) + 1;
+            if (j == i) return;  // the diagonal is ignored
+            const std::string_view f = fileField(raw);
+            uint16_t w = 0;
+            if (!isNoEdgeText(f)) {
+                w = static_cast<uint16_t>(weightOf(f));
+                if (!w) throw GraphFileError(at(lines.number(), k + 1) + ": " + shown(f) +
+                                             " is not a weight from 1 to 9999");
+            }
+            if (j > i) {
+                g.upper[Graph::pairIndex(i, j)] = w;
+            } else if (const uint16_t mirror = g.upper[Graph::pairIndex(j, i)]; mirror != w) {
+                throw GraphFileError(at(lines.number(), k + 1) + " has " + weightText(w) + ", but " +
+                                     at(lineOfRow[static_cast<size_t>(j)], static_cast<size_t>(i) + skip) +
+                                     " has " + weightText(mirror) + ": the matrix is not symmetric");
+            }
+        });
+        ++i;
+    }
+    return g;
+}
+
+int32_t vertexOf(std::string_view f, int64_t line, size_t field)
+{
+    const std::optional<int32_t> v = tryParseInt(f);
+    if (!v || *v < 0) throw GraphFileError(at(line, field) + ": " + shown(f) + " is not a vertex number");
+    if (*v == 0) throw GraphFileError(at(line, field) + ": there is no vertex 0; vertices are numbered from 1");
+    if (*v > MaxVertices)
+        throw GraphFileError(at(line, field) + ": vertex " + std::to_string(*v) + " is more than 9999 vertices allow");
+    return *v;
+}
+
+// The first line of the list that names the pair (u, v), either way round.
+int64_t firstLineOf(ByteSource& source, bool header, int32_t u, int32_t v)
+{
+    LineReader lines(source);
+    std::string_view line;
+    bool skipHeader = header;
+    while (lines.next(line)) {
+        if (isComment(line) || isBlank(line)) continue;
+        if (skipHeader) {
+            skipHeader = false;
+            continue;
+        }
+        const std::vector<std::string_view> f = splitFields(line);
+        const std::optional<int32_t> a = tryParseInt(fileField(f[0])), b = tryParseInt(fileField(f[1]));
+        if (a && b && ((*a == u && *b == v) || (*a == v && *b == u))) return lines.number();
+    }
+    return 0;
+}
+
+Graph readEdgeList(ByteSource& source, bool header, SearchControl* control)
+{
+    Graph g;
+    g.form = GraphForm::EdgeList;
+    int32_t n = 0;
+    LineReader lines(source);
+    std::string_view line;
+    bool skipHeader = header;
+    while (lines.next(line)) {
+        if (isComment(line) || isBlank(line)) continue;
+        if (skipHeader) {
+            skipHeader = false;
+            continue;
+        }
+        if ((lines.number() & 1023) == 0) {
+            checkCancel(control);
+            if (control) control->done = control->total / 2 + lines.bytesRead();
+        }
+        std::string_view f[3];
+        size_t k = 0;
+        forEachField(line, [&](std::string_view raw) { f[k++] = fileField(raw); });
+        const int64_t at_ = lines.number();
+        const int32_t u = vertexOf(f[0], at_, 1), v = vertexOf(f[1], at_, 2);
+        const int32_t w = weightOf(f[2]);
+        if (!w) throw GraphFileError(at(at_, 3) + ": " + shown(f[2]) + " is not a weight from 1 to 9999");
+        if (u == v) throw GraphFileError(lineNo(at_) + ": an edge from vertex " + std::to_string(u) + " to itself");
+        const int32_t hi = std::max(u, v), lo = std::min(u, v);
+        if (hi > n) {
+            n = hi;
+            g.upper.resize(Graph::pairIndex(1, n) + static_cast<size_t>(n - 1), 0);
+        }
+        uint16_t& slot = g.upper[Graph::pairIndex(lo, hi)];
+        if (slot && slot != w) {
+            const uint16_t before = slot;
+            throw GraphFileError(lineNo(at_) + " gives the edge " + std::to_string(u) + "-" + std::to_string(v) +
+                                 " weight " + std::to_string(w) + ", but " +
+                                 lineNo(firstLineOf(source, header, u, v)) + " gave it weight " +
+                                 std::to_string(before));
+        }
+        slot = static_cast<uint16_t>(w);
+    }
+    g.n = std::max(n, 2);
+    g.upper.resize(Graph::pairIndex(1, g.n) + static_cast<size_t>(g.n - 1), 0);
+    return g;
+}
+
+}  // namespace
+
+Graph readGraph(ByteSource& source, SearchControl* control)
+{
+    int64_t size = 0;
+    if (auto* file = dynamic_cast<FileSource*>(&source)) size = file->size();
+    // Two passes over the bytes: shape, then weights.
+    if (control) control->total = 2 * size;
+    const Shape s = measure(source, control);
+    if (s.lines == 0) throw GraphFileError("holds no weights");
+    // A header names the columns: some field is neither a number nor one
+    // of the ways a matrix writes "no edge".
+    const bool header = std::any_of(s.first.begin(), s.first.end(),
+                                    [](const std::string& f) { return !isNumber(f) && !isNoEdgeText(f); });
+    if (s.allThree && (s.lines != 3 || header)) return readEdgeList(source, header, control);
+    return readMatrix(source, matrixLayout(s), control);
+}
+
+void loadGraph(Table& input, const Graph& g)
+{
+    assert(input.colCount() > g.n && input.rowCount() > g.n);
+    std::vector<CellCode> column(static_cast<size_t>(g.n));
+    for (int32_t c = 1; c <= g.n; ++c) {
+        for (int32_t r = 1; r <= g.n; ++r) {
+            const uint16_t w = g.weight(c, r);
+            column[static_cast<size_t>(r - 1)] = w ? CellStore::codeOfInt(w) : CellStore::kEmpty;
+        }
+        input.cells().writeColumn(c, 1, g.n, column.data());
+    }
+    input.cellsChanged();
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+// Output gathered into large pieces before it goes to the sink.
+class Buffered {
+public:
+    explicit Buffered(TextSink& out) : out_(out) { buf_.reserve(kPiece + 4096); }
+    ~Buffered() = default;
+    void put(char c) { buf_ += c; }
+    void put(std::string_view s) { buf_.append(s); }
+    void putInt(int32_t v)
+    {
+        char tmp[12];
+        buf_.append(tmp, static_cast<size_t>(formatIntTo(v, tmp)));
+    }
+    void mayFlush()
+    {
+        if (buf_.size() >= kPiece) flush();
+    }
+    void flush()
+    {
+        out_.write(buf_);
+        buf_.clear();
+    }
+
+private:
+    static constexpr size_t kPiece = 1u << 20;
+    TextSink& out_;
+    std::string buf_;
+};
+
+// A 64-row strip of a rectangle's columns, read column by column (the
+// store's fast direction) and handed out row by row.
+class Strip {
+public:
+    Strip(const CellStore& cells, int32_t col, int32_t cols) : cells_(cells), col_(col), cols_(cols) {}
+    void load(int32_t row, int32_t rows)
+    {
+        rows_ = rows;
+        codes_.resize(static_cast<size_t>(cols_) * static_cast<size_t>(rows));
+        for (int32_t c = 0; c < cols_; ++c)
+            cells_.readColumn(col_ + c, row, rows, &codes_[static_cast<size_t>(c) * static_cast<size_t>(rows)]);
+    }
+    CellCode at(int32_t c, int32_t r) const { return codes_[static_cast<size_t>(c) * static_cast<size_t>(rows_) + static_cast<size_t>(r)]; }
+
+private:
+    const CellStore& cells_;
+    int32_t col_, cols_, rows_ = 0;
+    std::vector<CellCode> codes_;
+};
+
+void putField(Buffered& b, const CellStore& cells, CellCode code, char sep)
+{
+    if (code == CellStore::kEmpty) return;
+    if (CellStore::isIntCode(code)) {
+        b.putInt(CellStore::intOfCode(code));
+        return;
+    }
+    if (code == CellStore::kTilde) {
+        b.put('~');
+        return;
+    }
+    const std::string_view text = cells.poolText(code);
+    if (sep == ',' && text.find_first_of(",\"\r\n") != std::string_view::npos) {
+        b.put('"');
+        for (char ch : text) {
+            if (ch == '"') b.put('"');
+            b.put(ch);
+        }
+        b.put('"');
+        return;
+    }
+    b.put(text);
+}
+
+// Checks that the block can be written as a graph and read back the same.
+void checkWritable(const Table& input, int32_t n, SearchControl* control)
+{
+    const CellStore& cells = input.cells();
+    for (int32_t c = 1; c <= n; ++c) {
+        checkCancel(control);
+        for (int32_t r = 1; r <= n; ++r) {
+            if (c == r) continue;
+            const CellCode code = cells.code(c, r);
+            if (code == CellStore::kEmpty) {
+                if (cells.code(r, c) == CellStore::kEmpty) continue;
+            } else if (CellStore::isIntCode(code) && cells.code(r, c) == code &&
+                       CellStore::intOfCode(code) >= 1 && CellStore::intOfCode(code) <= 9999) {
+                continue;
+            }
+            const std::string a = cells.text(c, r), b = cells.text(r, c);
+            const int32_t wa = weightOf(a), wb = weightOf(b);
+            if (!a.empty() && !wa)
+                throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
+                                         shown(a) + ", which is not a weight from 1 to 9999");
+            if (wa != wb)
+                throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
+                                         shown(a) + " but row " + std::to_string(c) + ", column " +
+                                         std::to_string(r) + " holds " + shown(b) + "; the weights are not symmetric");
+        }
+    }
+}
+
+}  // namespace
+
+void writeCells(const Table& table, int32_t col, int32_t row, int32_t cols, int32_t rows, char sep, TextSink& out,
+                SearchControl* control)
+{
+    const CellStore& cells = table.cells();
+    Buffered b(out);
+    Strip strip(cells, col, cols);
+    if (control) control->total = rows;
+    for (int32_t r0 = 0; r0 < rows; r0 += CellStore::kTileSide) {
+        checkCancel(control);
+        const int32_t h = std::min<int32_t>(CellStore::kTileSide, rows - r0);
+        strip.load(row + r0, h);
+        for (int32_t r = 0; r < h; ++r) {
+            for (int32_t c = 0; c < cols; ++c) {
+                if (c) b.put(sep);
+                putField(b, cells, strip.at(c, r), sep);
+            }
+            b.put('\n');
+            b.mayFlush();
+        }
+        if (control) control->done = r0 + h;
+    }
+    b.flush();
+}
+
+void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchControl* control)
+{
+    checkWritable(input, n, control);
+    const CellStore& cells = input.cells();
+    // A first line reading "(empty), 1, 2, ..., n - 1" would open as labels
+    // around a smaller matrix: such a block gets real labels.
+    bool labels = true;
+    for (int32_t k = 2; k <= n && labels; ++k) labels = weightOf(cells.text(k, 1)) == k - 1;
+    Buffered b(out);
+    if (labels) {
+        for (int32_t k = 1; k <= n; ++k) {
+            b.put(',');
+            b.putInt(k);
+        }
+        b.put('\n');
+    }
+    Strip strip(cells, 1, n);
+    for (int32_t r0 = 0; r0 < n; r0 += CellStore::kTileSide) {
+        checkCancel(control);
+        const int32_t h = std::min<int32_t>(CellStore::kTileSide, n - r0);
+        strip.load(1 + r0, h);
+        for (int32_t r = 0; r < h; ++r) {
+            if (labels) {
+                b.putInt(r0 + r + 1);
+                b.put(',');
+            }
+            for (int32_t c = 0; c < n; ++c) {
+                if (c) b.put(',');
+                if (c != r0 + r) putField(b, cells, strip.at(c, r), ',');
+            }
+            b.put('\n');
+            b.mayFlush();
+        }
+    }
+    b.flush();
+}
+
+void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* control)
+{
+    checkWritable(input, n, control);
+    const CellStore& cells = input.cells();
+    Buffered b(out);
+    b.put("u,v,w\n");
+    std::vector<CellCode> column(static_cast<size_t>(n));
+    for (int32_t u = 1; u < n; ++u) {
+        if ((u & 63) == 0) checkCancel(control);
+        // Column u below the diagonal: the pairs (u, v), v > u.
+        cells.readColumn(u, u + 1, n - u, column.data());
+        for (int32_t k = 0; k < n - u; ++k) {
+            const CellCode code = column[static_cast<size_t>(k)];
+            if (code == CellStore::kEmpty) continue;
+            b.putInt(u);
+            b.put(',');
+            b.putInt(u + 1 + k);
+            b.put(',');
+            putField(b, cells, code, ',');
+            b.put('\n');
+        }
+        b.mayFlush();
+    }
+    b.flush();
+}
+
+std::string copyText(const Table& table, int32_t col, int32_t row, int32_t cols, int32_t rows,
+                     SearchControl* control)
+{
+    StringSink sink;
+    writeCells(table, col, row, cols, rows, '\t', sink, control);
+    return std::move(sink.text());
+}
+
+bool holdsWeights(const Table& input, int32_t n)
+{
+    std::vector<CellCode> column(static_cast<size_t>(n));
+    for (int32_t c = 1; c <= n; ++c) {
+        input.cells().readColumn(c, 1, n, column.data());
+        for (CellCode code : column)
+            if (code != CellStore::kEmpty) return true;
+    }
+    return false;
+}
+
+uint64_t weightsFingerprint(const Table& input, int32_t n)
+{
+    uint64_t h = 1469598103934665603ull ^ static_cast<uint32_t>(n);
+    std::vector<CellCode> column(static_cast<size_t>(n));
+    for (int32_t c = 1; c <= n; ++c) {
+        input.cells().readColumn(c, 1, n, column.data());
+        for (CellCode code : column) {
+            if (code < CellStore::kTilde) {
+                // Pool indices say nothing about the text: hash the text.
+                for (char ch : input.cells().poolText(code)) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+            }
+            h = (h ^ static_cast<uint32_t>(code < CellStore::kTilde ? -2 : code)) * 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+}  // namespace velorn
