@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "tables/matrix_tables.h"
@@ -15,6 +16,7 @@ class QLabel;
 class QPushButton;
 
 namespace velorn {
+class DataTransfer;
 class SpinEdit;
 class StringGrid;
 }  // namespace velorn
@@ -26,6 +28,7 @@ public:
     static constexpr int ClientHeight = 305;
 
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Declared first: the grids below read and write it.
     velorn::MatrixTables tables;
@@ -54,8 +57,16 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Copy, paste, weight files and the close prompt.
+    velorn::DataTransfer& transfer() { return *transfer_; }
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     enum class SearchKind { SingleSource, AllPairs };
@@ -65,7 +76,10 @@ private:
     void runSearch(SearchKind kind);
     void bindClick(QPushButton* button, void (TForm1::*handler)(QObject*));
 
+    void showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos);
+
     bool placed_ = false;  // centred once, on the first showing
+    std::unique_ptr<velorn::DataTransfer> transfer_;
 };
 
 // The program's main window.
