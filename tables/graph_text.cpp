@@ -44,10 +44,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lowerB)
     return true;
 }
 
-// Weight of a field as the weight rule reads it, 0 when it fails.
-int32_t weightOf(std::string_view field)
+// Weight of a field as the weight rule reads it, 0 when it fails;
+// `canonical` tells whether the field is exactly FormatInt of it.
+int32_t weightOf(std::string_view field, bool& canonical)
 {
     // The common case without the general conversion: 1 to 4 plain digits.
+    canonical = false;
     if (!field.empty() && field.size() <= 4 && field[0] >= '1' && field[0] <= '9') {
         int32_t v = 0;
         bool digits = true;
@@ -55,10 +57,19 @@ int32_t weightOf(std::string_view field)
             digits &= ch >= '0' && ch <= '9';
             v = v * 10 + (ch - '0');
         }
-        if (digits) return v;
+        if (digits) {
+            canonical = true;
+            return v;
+        }
     }
     const std::optional<int32_t> v = tryParseInt(field);
     return v && *v >= 1 && *v <= 9999 ? *v : 0;
+}
+
+int32_t weightOf(std::string_view field)
+{
+    bool canonical;
+    return weightOf(field, canonical);
 }
 
 }  // namespace
@@ -95,6 +106,129 @@ int64_t verticesNeeded(const PasteBlock& block, int32_t col, int32_t row)
     return std::max<int64_t>(col + block.cols - 1, row + block.rows - 1);
 }
 
+namespace {
+
+// Applies the rows of a paste in groups: rows of one width inside one band
+// of tiles go in as two block writes (the cells, and their mirrors), which
+// costs a fraction of writing row by row across 157 tiles each.
+class PasteWriter {
+public:
+    PasteWriter(CellStore& cells, int32_t col0, int32_t row0, std::vector<int32_t> widths)
+        : cells_(cells), col0_(col0), row0_(row0), widths_(std::move(widths))
+    {
+    }
+
+    PasteOutcome outcome;
+
+    void row(std::string_view line, int32_t row)
+    {
+        const int32_t w = widths_[static_cast<size_t>(row - row0_)];
+        if (rows_ > 0 && (w != w_ || row % CellStore::kTileSide == 0)) flush();
+        if (rows_ == 0) {
+            r0_ = row;
+            w_ = w;
+        }
+        int32_t col = col0_;
+        forEachField(line, [&](std::string_view field) {
+            bool canonical;
+            const int32_t weight = weightOf(field, canonical);
+            if (!weight && !isNoEdgeText(field) && outcome.failed++ == 0) {
+                outcome.failedCol = col;
+                outcome.failedRow = row;
+                outcome.failedText = std::string(field);
+            }
+            CellCode code = weight && canonical && col != row ? CellStore::codeOfInt(weight) : CellStore::kEmpty;
+            const bool pool = weight && !canonical && col != row;
+            // The mirror was applied earlier in this paste when it lies in
+            // a row above; compare the checked texts.
+            if (col < row && inBlock(row, col)) {
+                if (differs(col, row, code, pool ? field : std::string_view()) && outcome.disagreed++ == 0) {
+                    outcome.disagreedCol = col;
+                    outcome.disagreedRow = row;
+                }
+            }
+            codes_.push_back(code);
+            pooledHere_.push_back(pool);
+            if (pool) pooled_.push_back({col, row, field});
+            ++col;
+        });
+        ++rows_;
+    }
+
+    void flush()
+    {
+        if (rows_ == 0) return;
+        const int32_t h = rows_, w = w_;
+        // Mirrors: column r0 + r, rows col0 .. col0 + w - 1 take row r's
+        // codes, which is the order they came in.
+        cells_.writeBlock(r0_, col0_, h, w, codes_.data(), static_cast<size_t>(w));
+        transposed_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int32_t r = 0; r < h; ++r)
+            for (int32_t c = 0; c < w; ++c)
+                transposed_[static_cast<size_t>(c) * h + r] = codes_[static_cast<size_t>(r) * w + c];
+        cells_.writeBlock(col0_, r0_, w, h, transposed_.data(), static_cast<size_t>(h));
+        // A pair with both cells in this group: the later row's field wins
+        // both cells, as when applied row by row.
+        const int32_t lo = std::max(r0_, col0_), hi = std::min(r0_ + h, col0_ + w);
+        for (int32_t b = lo; b < hi; ++b)
+            for (int32_t a = lo; a < b; ++a) {
+                const CellCode code = codes_[static_cast<size_t>(b - r0_) * w + (a - col0_)];
+                cells_.writeColumn(a, b, 1, &code);
+                cells_.writeColumn(b, a, 1, &code);
+            }
+        for (const Pooled& p : pooled_) {
+            // Skipped when a later row of this group gives the pair again.
+            if (p.col > p.row && p.col < r0_ + h && inBlock(p.row, p.col)) continue;
+            cells_.setText(p.col, p.row, p.text);
+            cells_.setText(p.row, p.col, p.text);
+        }
+        rows_ = 0;
+        codes_.clear();
+        pooledHere_.clear();
+        pooled_.clear();
+    }
+
+private:
+    struct Pooled {
+        int32_t col, row;
+        std::string_view text;
+    };
+
+    bool inBlock(int32_t c, int32_t r) const
+    {
+        return r >= row0_ && r - row0_ < static_cast<int32_t>(widths_.size()) && c >= col0_ &&
+               c - col0_ < widths_[static_cast<size_t>(r - row0_)];
+    }
+
+    // Whether the checked text of (col, row) now differs from `code` (or
+    // the pooled `text` when not empty).
+    bool differs(int32_t col, int32_t row, CellCode code, std::string_view text) const
+    {
+        if (col >= r0_ && rows_ > 0) {
+            // Given by row `col` of this group, not yet written.
+            const size_t at = static_cast<size_t>(col - r0_) * w_ + static_cast<size_t>(row - col0_);
+            if (pooledHere_[at]) {
+                for (auto it = pooled_.rbegin(); it != pooled_.rend(); ++it)
+                    if (it->col == row && it->row == col) return it->text != text;
+            }
+            return !text.empty() || codes_[at] != code;
+        }
+        if (!text.empty()) return cells_.text(col, row) != text;
+        return cells_.code(col, row) != code;
+    }
+
+    CellStore& cells_;
+    const int32_t col0_, row0_;
+    const std::vector<int32_t> widths_;
+    int32_t r0_ = 0, w_ = 0, rows_ = 0;  // the group being gathered
+    std::vector<CellCode> codes_;        // its checked codes, row by row
+    std::vector<bool> pooledHere_;       // ... whose text goes to the pool
+    std::vector<Pooled> pooled_;
+    std::vector<CellCode> transposed_;
+};
+
+}  // namespace
+
 PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col0, int32_t row0, SearchControl* control)
 {
     assert(col0 >= 1 && row0 >= 1);
@@ -109,46 +243,19 @@ PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col0, int32
     });
     assert(row0 + static_cast<int64_t>(widths.size()) - 1 < input.rowCount());
     if (control) control->total = static_cast<int64_t>(widths.size());
-
-    CellStore& cells = input.cells();
-    PasteOutcome out;
-    const int32_t lastRow = row0 + static_cast<int32_t>(widths.size()) - 1;
-    auto inBlock = [&](int32_t c, int32_t r) {
-        return r >= row0 && r <= lastRow && c >= col0 && c - col0 < widths[static_cast<size_t>(r - row0)];
-    };
+    PasteWriter writer(input.cells(), col0, row0, std::move(widths));
     int32_t row = row0;
     forEachLine(text, [&](std::string_view line) {
-        checkCancel(control);
-        int32_t col = col0;
-        forEachField(line, [&](std::string_view field) {
-            assert(col < input.colCount());
-            const bool weight = isWeightText(field);
-            if (!weight && !isNoEdgeText(field) && out.failed++ == 0) {
-                out.failedCol = col;
-                out.failedRow = row;
-                out.failedText = std::string(field);
-            }
-            const std::string_view checked = weight ? field : std::string_view();
-            if (col == row) {
-                cells.setText(col, row, {});
-            } else {
-                // The mirror was applied earlier in this paste when it lies
-                // in a row above; its checked text sits in this cell now.
-                if (col < row && inBlock(row, col) && cells.text(col, row) != checked && out.disagreed++ == 0) {
-                    out.disagreedCol = col;
-                    out.disagreedRow = row;
-                }
-                cells.setText(col, row, checked);
-                cells.setText(row, col, checked);
-            }
-            ++col;
-        });
-        if (control) control->done = row - row0 + 1;
-        ++row;
+        if ((row & 63) == 0) {
+            checkCancel(control);
+            if (control) control->done = row - row0;
+        }
+        writer.row(line, row++);
         return true;
     });
+    writer.flush();
     input.cellsChanged();
-    return out;
+    return writer.outcome;
 }
 
 // ---------------------------------------------------------------- sources
@@ -252,7 +359,7 @@ public:
     bool next(std::string_view& line)
     {
         for (;;) {
-            const size_t end = buf_.find_first_of("\r\n", pos_);
+            const size_t end = ends_.find(buf_, pos_);
             if (end != std::string::npos && (buf_[end] == '\n' || end + 1 < buf_.size() || eof_)) {
                 line = std::string_view(buf_).substr(pos_, end - pos_);
                 pos_ = end + (buf_[end] == '\r' && end + 1 < buf_.size() && buf_[end + 1] == '\n' ? 2 : 1);
@@ -277,6 +384,7 @@ public:
 private:
     void fill()
     {
+        ends_.reset();
         buf_.erase(0, pos_);
         pos_ = 0;
         const size_t old = buf_.size();
@@ -295,6 +403,7 @@ private:
     }
 
     ByteSource& source_;
+    LineEndFinder ends_;
     std::string buf_;
     size_t pos_ = 0;
     int64_t number_ = 0;
@@ -615,32 +724,56 @@ void loadGraph(Table& input, const Graph& g)
 
 namespace {
 
-// Output gathered into large pieces before it goes to the sink.
+// Output gathered into large pieces before it goes to the sink. Cells are
+// a few bytes each, so every put is a store or two into the buffer.
 class Buffered {
 public:
-    explicit Buffered(TextSink& out) : out_(out) { buf_.reserve(kPiece + 4096); }
-    ~Buffered() = default;
-    void put(char c) { buf_ += c; }
-    void put(std::string_view s) { buf_.append(s); }
+    explicit Buffered(TextSink& out) : out_(out), buf_(kPiece + kSlack), p_(buf_.data()) {}
+    void put(char c)
+    {
+        *p_++ = c;
+    }
+    void put(std::string_view s)
+    {
+        if (s.size() > kSlack / 2) {
+            flush();
+            out_.write(s);
+            return;
+        }
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+        mayFlush();
+    }
     void putInt(int32_t v)
     {
-        char tmp[12];
-        buf_.append(tmp, static_cast<size_t>(formatIntTo(v, tmp)));
+        if (v >= 0 && v < 10) {
+            *p_++ = static_cast<char>('0' + v);
+        } else if (v >= 10 && v < 100) {
+            p_[0] = static_cast<char>('0' + v / 10);
+            p_[1] = static_cast<char>('0' + v % 10);
+            p_ += 2;
+        } else {
+            p_ += formatIntTo(v, p_);
+        }
     }
+    // Called at least every kSlack / 12 cells (a number and a separator
+    // take at most 12 bytes), and after every longer text.
     void mayFlush()
     {
-        if (buf_.size() >= kPiece) flush();
+        if (p_ - buf_.data() >= static_cast<ptrdiff_t>(kPiece)) flush();
     }
     void flush()
     {
-        out_.write(buf_);
-        buf_.clear();
+        out_.write(std::string_view(buf_.data(), static_cast<size_t>(p_ - buf_.data())));
+        p_ = buf_.data();
     }
 
 private:
     static constexpr size_t kPiece = 1u << 20;
+    static constexpr size_t kSlack = 1u << 20;
     TextSink& out_;
-    std::string buf_;
+    std::vector<char> buf_;
+    char* p_;
 };
 
 // A 64-row strip of a rectangle's columns, read column by column (the
@@ -676,12 +809,12 @@ void putField(Buffered& b, const CellStore& cells, CellCode code, char sep)
     }
     const std::string_view text = cells.poolText(code);
     if (sep == ',' && text.find_first_of(",\"\r\n") != std::string_view::npos) {
-        b.put('"');
+        std::string quoted = "\"";
         for (char ch : text) {
-            if (ch == '"') b.put('"');
-            b.put(ch);
+            if (ch == '"') quoted += '"';
+            quoted += ch;
         }
-        b.put('"');
+        b.put(quoted + '"');
         return;
     }
     b.put(text);
@@ -808,6 +941,9 @@ std::string copyText(const Table& table, int32_t col, int32_t row, int32_t cols,
                      SearchControl* control)
 {
     StringSink sink;
+    // Most cells are short numbers: room for three bytes each, so the text
+    // rarely has to move while it grows.
+    sink.text().reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 3 + static_cast<size_t>(rows));
     writeCells(table, col, row, cols, rows, '\t', sink, control);
     return std::move(sink.text());
 }

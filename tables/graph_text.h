@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,14 +28,39 @@ namespace velorn {
 
 // ---------------------------------------------------------------- splitting
 
+// Finds line ends, remembering where the next "\n" and the next "\r" are,
+// so a text that uses only one kind is still scanned once.
+class LineEndFinder {
+public:
+    void reset() { nl_ = cr_ = kUnknown; }
+    // The first "\n" or "\r" in s at or after pos, or npos.
+    size_t find(std::string_view s, size_t pos)
+    {
+        if (nl_ == kUnknown || (nl_ != npos && nl_ < pos)) nl_ = scan(s, pos, '\n');
+        if (cr_ == kUnknown || (cr_ != npos && cr_ < pos)) cr_ = scan(s, pos, '\r');
+        return nl_ < cr_ ? nl_ : cr_;
+    }
+
+private:
+    static constexpr size_t npos = std::string_view::npos;
+    static constexpr size_t kUnknown = npos - 1;
+    static size_t scan(std::string_view s, size_t pos, char c)
+    {
+        const void* p = pos < s.size() ? std::memchr(s.data() + pos, c, s.size() - pos) : nullptr;
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - s.data()) : npos;
+    }
+    size_t nl_ = kUnknown, cr_ = kUnknown;
+};
+
 // Calls f(line) for each row of `text`, line ends removed; stops early when
 // f returns false.
 template <class F>
 void forEachLine(std::string_view text, F&& f)
 {
+    LineEndFinder ends;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
+        const size_t end = ends.find(text, pos);
         if (end == std::string_view::npos) {
             f(text.substr(pos));
             return;
@@ -52,26 +78,26 @@ template <class F>
 void forEachField(std::string_view line, F&& f)
 {
     const char sep = fieldSeparator(line);
+    const char* p = line.data();
+    const char* const end = p + line.size();
     if (sep == ' ') {
-        size_t pos = line.find_first_not_of(' ');
-        while (pos != std::string_view::npos) {
-            const size_t end = line.find(' ', pos);
-            f(line.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
-            if (end == std::string_view::npos) return;
-            pos = line.find_first_not_of(' ', end);
+        for (;;) {
+            while (p != end && *p == ' ') ++p;
+            if (p == end) return;
+            const char* start = p;
+            while (p != end && *p != ' ') ++p;
+            f(std::string_view(start, static_cast<size_t>(p - start)));
         }
-        return;
     }
-    size_t pos = 0;
-    for (;;) {
-        const size_t end = line.find(sep, pos);
-        if (end == std::string_view::npos) {
-            f(line.substr(pos));
-            return;
+    // Fields are short: a plain loop beats a library search per field.
+    const char* start = p;
+    for (; p != end; ++p) {
+        if (*p == sep) {
+            f(std::string_view(start, static_cast<size_t>(p - start)));
+            start = p + 1;
         }
-        f(line.substr(pos, end - pos));
-        pos = end + 1;
     }
+    f(std::string_view(start, static_cast<size_t>(end - start)));
 }
 
 std::vector<std::string_view> splitFields(std::string_view line);

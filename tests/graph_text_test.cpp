@@ -154,8 +154,8 @@ TEST(GraphText, PasteMatchesTypingEveryFieldOnRandomBlocks)
     std::mt19937 rng(7);
     const char* texts[] = {"", "0", "1", "12", "05", "~", "-", "abc", "9999", "10000", " 3", "$F", "inf"};
     const char* seps[] = {"\t", ",", ";", " "};
-    for (int round = 0; round < 400; ++round) {
-        const int n = 2 + static_cast<int>(rng() % 7);
+    for (int round = 0; round < 600; ++round) {
+        const int n = 2 + static_cast<int>(rng() % (round < 500 ? 7 : 140));
         Table a(n + 1, n + 1), b(n + 1, n + 1);
         fillRandom(a, rng());
         for (int c = 1; c <= n; ++c)
@@ -163,8 +163,12 @@ TEST(GraphText, PasteMatchesTypingEveryFieldOnRandomBlocks)
         const int col = 1 + static_cast<int>(rng() % n), row = 1 + static_cast<int>(rng() % n);
         const char* sep = seps[rng() % 4];
         std::string text;
+        // Rectangular blocks half of the time: rows of one width are
+        // written in groups.
+        const bool square = rng() % 2;
+        const int fixedWidth = 1 + static_cast<int>(rng() % static_cast<unsigned>(n - col + 1));
         for (int r = row; r <= n; ++r) {
-            const int width = 1 + static_cast<int>(rng() % static_cast<unsigned>(n - col + 1));
+            const int width = square ? fixedWidth : 1 + static_cast<int>(rng() % static_cast<unsigned>(n - col + 1));
             for (int c = 0; c < width; ++c) {
                 std::string t = texts[rng() % std::size(texts)];
                 if (std::string(sep) != "\t" && (t.empty() || t.find(' ') != std::string::npos)) t = "7";
