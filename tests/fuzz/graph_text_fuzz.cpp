@@ -24,6 +24,23 @@ using velorn::fuzz::quoted;
 // reaches, to keep each input fast.
 constexpr int kCompared = 40;
 
+// Tables kept from input to input, emptied and set back to the start-up
+// state: a fresh store maps and faults in its first huge page, which would
+// cost more than most inputs. `reach` is the largest vertex this input can
+// write, so the next one knows what to empty.
+MatrixTables& fresh(int k, int64_t reach)
+{
+    static MatrixTables tables[3];
+    static int64_t dirty[3] = {0, 0, 0};
+    MatrixTables& t = tables[k];
+    const int size = static_cast<int>(std::max<int64_t>(dirty[k], 6)) + 1;
+    for (Table* table : {&t.StringGrid1, &t.StringGrid2}) table->cells().clearRect(0, 0, size, size);
+    dirty[k] = reach;
+    velorn::applyVertexCount(t, "5");
+    velorn::startUp(t);
+    return t;
+}
+
 void checkRule(const Table& t, int32_t c, int32_t r, const std::string& text)
 {
     const std::string a = t.text(c, r), b = t.text(r, c);
@@ -42,7 +59,8 @@ void fuzzPaste(FuzzedDataProvider& in)
     const velorn::PasteBlock block = velorn::measurePaste(text);
     const int64_t needed = std::max<int64_t>(n, velorn::verticesNeeded(block, col, row));
     if (needed > velorn::MaxVertices) return;  // the window refuses it
-    MatrixTables a, b;
+    MatrixTables& a = fresh(0, needed);
+    MatrixTables& b = fresh(1, needed);
     for (MatrixTables* t : {&a, &b}) {
         velorn::startUp(*t);
         velorn::applyVertexCount(*t, velorn::FormatInt(n));
@@ -101,8 +119,7 @@ void fuzzFile(FuzzedDataProvider& in)
     FUZZ_CHECK(g.n >= 2 && g.n <= velorn::MaxVertices, "vertex count " + std::to_string(g.n));
     for (uint16_t w : g.upper) FUZZ_CHECK(w <= 9999, "weight " + std::to_string(w) + " in " + quoted(text));
     if (g.n > kCompared) return;
-    MatrixTables t;
-    velorn::startUp(t);
+    MatrixTables& t = fresh(2, g.n);
     velorn::applyVertexCount(t, velorn::FormatInt(g.n));
     velorn::loadGraph(t.StringGrid1, g);
     for (int32_t c = 1; c <= g.n; ++c)
