@@ -232,10 +232,21 @@ void DataTransfer::paste()
                                      .arg(grid->Row())
                                      .arg(grid->Col())
                                      .toStdString());
+    // Worked out on a worker without touching the tables, so Cancel leaves
+    // them as they were; then the count grows and the cells go in.
+    StagedPaste staged(text, grid->Col(), grid->Row());
+    SearchControl control;
+    try {
+        if (!withProgress(&form_, QStringLiteral("Pasting %1 rows...").arg(block.rows), control,
+                          [&] { staged.prepare(&control); }))
+            return;
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory to paste this block. The table is unchanged.");
+    }
     // Grown through the count control, exactly as if the count were typed.
     if (needed > vertexCount()) form_.SpinEdit1->setText(QString::number(needed));
     if (needed > vertexCount()) return;  // the count control did not take it
-    const PasteOutcome outcome = applyPaste(form_.tables.StringGrid1, text, grid->Col(), grid->Row());
+    const PasteOutcome outcome = staged.commit(form_.tables.StringGrid1);
     if (outcome.disagreed || outcome.failed) showInfoBox(pasteReport(outcome));
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -131,10 +132,31 @@ struct PasteOutcome {
 // Applies each field as if typed and confirmed in its cell: the weight rule
 // decides, then the mirror, then the empty diagonal, row by row, left to
 // right. The block must fit the table's current size. One change signal.
-// Cancel (checked between rows) throws Cancelled with the table partly
-// written; the caller keeps a copy when that matters.
-PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col, int32_t row,
-                        SearchControl* control = nullptr);
+PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col, int32_t row);
+
+// The same paste in two steps, so the long part can run on another thread
+// and be dropped: prepare() works the block out in a store of its own
+// (any thread; the table is not touched; Cancelled when control asks),
+// commit() copies it into the table (the table's thread). `text` must
+// outlive the object.
+class StagedPaste {
+public:
+    StagedPaste(std::string_view text, int32_t col, int32_t row);
+    ~StagedPaste();
+    StagedPaste(const StagedPaste&) = delete;
+    StagedPaste& operator=(const StagedPaste&) = delete;
+
+    void prepare(SearchControl* control = nullptr);
+    // The block must fit the table's current size.
+    PasteOutcome commit(Table& input);
+
+private:
+    std::string_view text_;
+    int32_t col_, row_;
+    std::vector<int32_t> widths_;
+    std::unique_ptr<CellStore> staged_;
+    PasteOutcome outcome_;
+};
 
 // ---------------------------------------------------------------- files
 

@@ -132,6 +132,24 @@ TEST(GraphText, PasteLaterFieldOfAPairWinsAndIsCounted)
     EXPECT_EQ(o.failedRow, 3);
 }
 
+TEST(GraphText, StagedPasteTouchesTheTableOnlyOnCommit)
+{
+    Table in(6, 6);
+    in.setText(2, 1, "4");
+    in.setText(1, 2, "4");
+    StagedPaste paste("1\t05\n~\t3\n", 2, 3);
+    paste.prepare();
+    EXPECT_EQ(rows(in, 5), ". 4 . . ./4 . . . ./. . . . ./. . . . ./. . . . .");
+    paste.commit(in);
+    EXPECT_EQ(rows(in, 5), ". 4 . . ./4 . 1 . ./. 1 . 3 ./. . 3 . ./. . . . .");
+
+    SearchControl control;
+    control.cancel = true;
+    const std::string text = std::string(70, '\n') + "1";
+    StagedPaste cancelled(text, 1, 1);
+    EXPECT_THROW(cancelled.prepare(&control), Cancelled);
+}
+
 // Oracle: each field written into its cell as the editor would, then the
 // weight rule of checkWeight on that cell.
 void pasteByTyping(Table& in, std::string_view text, int col0, int row0)
