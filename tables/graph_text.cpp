@@ -627,11 +627,27 @@ std::string weightText(uint16_t w) { return w ? "weight " + std::to_string(w) : 
 
 Graph readMatrix(ByteSource& source, const MatrixLayout& m, SearchControl* control)
 {
+    const int32_t n = m.n;
     Graph g;
     g.form = GraphForm::Matrix;
-    g.n = m.n;
-    g.upper.assign(Graph::pairIndex(1, m.n) + static_cast<size_t>(m.n - 1), 0);
-    std::vector<int64_t> lineOfRow(static_cast<size_t>(m.n) + 1, 0);
+    g.n = n;
+    g.upper.assign(Graph::pairIndex(1, n) + static_cast<size_t>(n - 1), 0);
+    std::vector<int64_t> lineOfRow(static_cast<size_t>(n) + 1, 0);
+    // Lines come a band of 64 at a time: a line's fields left of the
+    // diagonal land in the pair list one after another, but those right of
+    // it would land a column apart each. They wait in the band and go in
+    // 64 pairs at a time.
+    constexpr int32_t kBand = CellStore::kTileSide;
+    std::vector<uint16_t> band(static_cast<size_t>(kBand) * static_cast<size_t>(n), 0);
+    int32_t i0 = 1;  // vertex of the band's first line
+    auto flushBand = [&](int32_t end) {  // lines i0 .. end - 1 are in the band
+        for (int32_t j = i0 + 1; j <= n; ++j) {
+            uint16_t* to = &g.upper[Graph::pairIndex(i0, j)];
+            for (int32_t i = i0; i < std::min(end, j); ++i)
+                to[i - i0] = band[static_cast<size_t>(i - i0) * n + static_cast<size_t>(j - 1)];
+        }
+        i0 = end;
+    };
     const size_t skip = m.labelCol ? 1 : 0;
     LineReader lines(source);
     std::string_view line;
@@ -645,6 +661,8 @@ Graph readMatrix(ByteSource& source, const MatrixLayout& m, SearchControl* contr
         checkCancel(control);
         if (control) control->done = control->total / 2 + lines.bytesRead();
         lineOfRow[static_cast<size_t>(i)] = lines.number();
+        uint16_t* row = &band[static_cast<size_t>(i - i0) * n];
+        const uint16_t* left = i > 1 ? &g.upper[Graph::pairIndex(1, i)] : nullptr;
         size_t field = 0;
         forEachField(line, [&](std::string_view raw) {
             const size_t k = field++;
@@ -659,15 +677,21 @@ Graph readMatrix(ByteSource& source, const MatrixLayout& m, SearchControl* contr
                                              " is not a weight from 1 to 9999");
             }
             if (j > i) {
-                g.upper[Graph::pairIndex(i, j)] = w;
-            } else if (const uint16_t mirror = g.upper[Graph::pairIndex(j, i)]; mirror != w) {
+                row[j - 1] = w;
+                return;
+            }
+            // Line j gave this pair before: still in the band, or in the list.
+            const uint16_t mirror = j >= i0 ? band[static_cast<size_t>(j - i0) * n + static_cast<size_t>(i - 1)]
+                                            : left[j - 1];
+            if (mirror != w)
                 throw GraphFileError(at(lines.number(), k + 1) + " has " + weightText(w) + ", but " +
                                      at(lineOfRow[static_cast<size_t>(j)], static_cast<size_t>(i) + skip) +
                                      " has " + weightText(mirror) + ": the matrix is not symmetric");
-            }
         });
         ++i;
+        if (i - i0 == kBand) flushBand(i);
     }
+    flushBand(i);
     return g;
 }
 
@@ -767,13 +791,30 @@ Graph readGraph(ByteSource& source, SearchControl* control)
 void loadGraph(Table& input, const Graph& g)
 {
     assert(input.colCount() > g.n && input.rowCount() > g.n);
-    std::vector<CellCode> column(static_cast<size_t>(g.n));
-    for (int32_t c = 1; c <= g.n; ++c) {
-        for (int32_t r = 1; r <= g.n; ++r) {
-            const uint16_t w = g.weight(c, r);
-            column[static_cast<size_t>(r - 1)] = w ? CellStore::codeOfInt(w) : CellStore::kEmpty;
+    const int32_t n = g.n;
+    // A strip of 64 columns at a time, filled so that the pair list is read
+    // in its own order: above the diagonal down each column, below it along
+    // each row.
+    constexpr int32_t kStrip = CellStore::kTileSide;
+    std::vector<CellCode> strip(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
+    auto codeOf = [](uint16_t w) { return w ? CellStore::codeOfInt(w) : CellStore::kEmpty; };
+    for (int32_t c0 = 1; c0 <= n; c0 += kStrip) {
+        const int32_t w = std::min(kStrip, n - c0 + 1);
+        for (int32_t k = 0; k < w; ++k) {
+            const int32_t c = c0 + k;
+            CellCode* col = &strip[static_cast<size_t>(k) * n];
+            if (c > 1) {
+                const uint16_t* up = &g.upper[Graph::pairIndex(1, c)];
+                for (int32_t r = 1; r < c; ++r) col[r - 1] = codeOf(up[r - 1]);
+            }
+            col[c - 1] = CellStore::kEmpty;
         }
-        input.cells().writeColumn(c, 1, g.n, column.data());
+        for (int32_t r = c0 + 1; r <= n; ++r) {
+            const uint16_t* along = &g.upper[Graph::pairIndex(1, r)];
+            for (int32_t k = 0; k < w && c0 + k < r; ++k)
+                strip[static_cast<size_t>(k) * n + static_cast<size_t>(r - 1)] = codeOf(along[c0 + k - 1]);
+        }
+        input.cells().writeBlock(c0, 1, w, n, strip.data(), static_cast<size_t>(n));
     }
     input.cellsChanged();
 }
@@ -879,29 +920,42 @@ void putField(Buffered& b, const CellStore& cells, CellCode code, char sep)
 }
 
 // Checks that the block can be written as a graph and read back the same.
+// A strip of 64 columns is compared with the strip of 64 rows that mirrors
+// it, both read column by column, so no cell is fetched across tiles.
 void checkWritable(const Table& input, int32_t n, SearchControl* control)
 {
     const CellStore& cells = input.cells();
-    for (int32_t c = 1; c <= n; ++c) {
+    constexpr int32_t kStrip = CellStore::kTileSide;
+    std::vector<CellCode> cols(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
+    std::vector<CellCode> rows(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
+    for (int32_t c0 = 1; c0 <= n; c0 += kStrip) {
         checkCancel(control);
-        for (int32_t r = 1; r <= n; ++r) {
-            if (c == r) continue;
-            const CellCode code = cells.code(c, r);
-            if (code == CellStore::kEmpty) {
-                if (cells.code(r, c) == CellStore::kEmpty) continue;
-            } else if (CellStore::isIntCode(code) && cells.code(r, c) == code &&
-                       CellStore::intOfCode(code) >= 1 && CellStore::intOfCode(code) <= 9999) {
-                continue;
+        const int32_t w = std::min(kStrip, n - c0 + 1);
+        // cols[k * n + r - 1] = (c0 + k, r); rows[(r - 1) * kStrip + k] = (r, c0 + k).
+        for (int32_t k = 0; k < w; ++k) cells.readColumn(c0 + k, 1, n, &cols[static_cast<size_t>(k) * n]);
+        for (int32_t r = 1; r <= n; ++r)
+            cells.readColumn(r, c0, w, &rows[static_cast<size_t>(r - 1) * kStrip]);
+        for (int32_t k = 0; k < w; ++k) {
+            const int32_t c = c0 + k;
+            for (int32_t r = 1; r <= n; ++r) {
+                if (r == c) continue;
+                const CellCode code = cols[static_cast<size_t>(k) * n + static_cast<size_t>(r - 1)];
+                const CellCode mirror = rows[static_cast<size_t>(r - 1) * kStrip + static_cast<size_t>(k)];
+                if (code == mirror &&
+                    (code == CellStore::kEmpty || (code >= CellStore::codeOfInt(1) && code <= CellStore::codeOfInt(9999))))
+                    continue;
+                const std::string a = cells.text(c, r), b = cells.text(r, c);
+                const int32_t wa = weightOf(a), wb = weightOf(b);
+                if (!a.empty() && !wa)
+                    throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
+                                             shown(a) + ", which is not a weight from 1 to 9999");
+                if (!b.empty() && !wb) continue;  // reported at its own turn
+                if (wa != wb)
+                    throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
+                                             shown(a) + " but row " + std::to_string(c) + ", column " +
+                                             std::to_string(r) + " holds " + shown(b) +
+                                             "; the weights are not symmetric");
             }
-            const std::string a = cells.text(c, r), b = cells.text(r, c);
-            const int32_t wa = weightOf(a), wb = weightOf(b);
-            if (!a.empty() && !wa)
-                throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
-                                         shown(a) + ", which is not a weight from 1 to 9999");
-            if (wa != wb)
-                throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
-                                         shown(a) + " but row " + std::to_string(c) + ", column " +
-                                         std::to_string(r) + " holds " + shown(b) + "; the weights are not symmetric");
         }
     }
 }
