@@ -15,7 +15,9 @@
 #include "shell/Unit2.h"
 #include "shell/context_menu.h"
 #include "shell/data_transfer.h"
+#include "shell/search_progress.h"
 #include "shell/spin_edit.h"
+#include "tables/graph_text.h"
 #include "shell/string_grid.h"
 
 #include "window_fixture.h"
@@ -95,6 +97,23 @@ void setWeights(velorn::MatrixTables& t, std::initializer_list<std::tuple<int, i
     }
 }
 
+// Cancel pressed on the progress dialog as soon as it shows.
+struct CancelOnShow {
+    bool seen = false;
+    QTimer watch;
+    CancelOnShow()
+    {
+        watch.setInterval(2);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != velorn::kProgressName || seen) return;
+            seen = true;
+            QTest::mouseClick(modal->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        });
+        watch.start();
+    }
+};
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -134,6 +153,8 @@ private slots:
     void saveFailureKeepsTheOldFile();
     void closePromptSaveDiscardCancel();
     void dropOneFileOpensIt();
+
+    void cancelledLongWorkLeavesNoTrace();
 
     void contextMenuEntriesAndKeys_data();
     void contextMenuEntriesAndKeys();
@@ -472,6 +493,61 @@ void DataTransferTest::dropOneFileOpensIt()
     QCoreApplication::sendEvent(f.form.get(), &drop);
     QCOMPARE(f.form->SpinEdit1->text(), QString("2"));
     QCOMPARE(f.t.StringGrid1.text(2, 1), "9");
+}
+
+void DataTransferTest::cancelledLongWorkLeavesNoTrace()
+{
+    Boxes boxes;
+    Fixture f;
+    const auto delay = velorn::progressDelay;
+    velorn::progressDelay = std::chrono::milliseconds(0);
+    // Large enough that each job still runs when Cancel comes a few
+    // milliseconds in.
+    const int n = 4000;
+    f.typeCount(QString::number(n));
+    f.click(f.form->RandomSet);
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    QVERIFY(!f.form->StringGrid1->editorOpen());
+    const QString file = path("big.csv");
+    {
+        velorn::StringSink out;
+        velorn::writeWeightMatrix(f.t.StringGrid1, n, out);
+        writeFile(file, QByteArray::fromStdString(out.text()));
+    }
+    const uint64_t before = fingerprint(f.t, n);
+
+    {  // open
+        CancelOnShow cancel;
+        boxes.answers = {QMessageBox::Yes};
+        velorn::chooseOpenFile = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
+        f.key(Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(cancel.seen);
+    }
+    QCOMPARE(fingerprint(f.t, n), before);
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    {  // paste of the whole block over cell (1, 1)
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(velorn::copyText(f.t.StringGrid1, 1, 1, n, n)).replace("1", "2"));
+        CancelOnShow cancel;
+        f.key(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(cancel.seen);
+    }
+    QCOMPARE(fingerprint(f.t, n), before);
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    {  // save
+        CancelOnShow cancel;
+        velorn::chooseSaveFile = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{path("cancelled.csv")}; };
+        f.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(cancel.seen);
+    }
+    QVERIFY(!QFile::exists(path("cancelled.csv")));
+    QCOMPARE(QDir(dir_.path()).entryList({"cancelled*"}, QDir::Files), QStringList());
+    QCOMPARE(boxes.errors, QStringList());
+    QCOMPARE(boxes.infos, QStringList());
+    velorn::progressDelay = delay;
 }
 
 void DataTransferTest::contextMenuEntriesAndKeys_data()
