@@ -200,9 +200,12 @@ int runTransfer(const std::string& cmd, int argc, char** argv)
         velorn::MatrixTables into;
         velorn::startUp(into);
         const double t0 = now(), c0 = cpuNow();
-        const velorn::PasteBlock block = velorn::measurePaste(text);
+        // As the window does: measure, grow the count, work out, commit.
+        velorn::StagedPaste paste(text, 1, 1);
+        const velorn::PasteBlock block = paste.measure();
         velorn::applyVertexCount(into, velorn::FormatInt(static_cast<int32_t>(velorn::verticesNeeded(block, 1, 1))));
-        const velorn::PasteOutcome o = velorn::applyPaste(into.StringGrid1, text, 1, 1);
+        paste.prepare();
+        const velorn::PasteOutcome o = paste.commit(into.StringGrid1);
         const double secs = now() - t0, cpu = cpuNow() - c0;
         std::printf("cpu_seconds %.6f\n", cpu);
         if (velorn::weightsFingerprint(into.StringGrid1, n) != want || o.failed || o.disagreed)

@@ -219,9 +219,10 @@ void DataTransfer::paste()
     QByteArray bytes = mime->data(QStringLiteral("text/plain;charset=utf-8"));
     if (bytes.isEmpty()) bytes = mime->text().toUtf8();
     const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-    const PasteBlock block = measurePaste(text);
-    if (block.rows == 0 || block.cols == 0) return;
     StringGrid* grid = form_.StringGrid1;
+    StagedPaste staged(text, grid->Col(), grid->Row());
+    const PasteBlock block = staged.measure();
+    if (block.rows == 0 || block.cols == 0) return;
     const int64_t needed = verticesNeeded(block, grid->Col(), grid->Row());
     if (needed > MaxVertices)
         throw std::runtime_error(QStringLiteral("The pasted block of %1 rows and %2 columns needs %3 vertices from "
@@ -234,7 +235,6 @@ void DataTransfer::paste()
                                      .toStdString());
     // Worked out on a worker without touching the tables, so Cancel leaves
     // them as they were; then the count grows and the cells go in.
-    StagedPaste staged(text, grid->Col(), grid->Row());
     SearchControl control;
     try {
         if (!withProgress(&form_, QStringLiteral("Pasting %1 rows...").arg(block.rows), control,

@@ -236,17 +236,28 @@ StagedPaste::StagedPaste(std::string_view text, int32_t col, int32_t row) : text
 
 StagedPaste::~StagedPaste() = default;
 
-void StagedPaste::prepare(SearchControl* control)
+PasteBlock StagedPaste::measure()
 {
     // Widths of the rows, so a cell knows whether its mirror lies in the
     // block and was applied before it.
-    widths_.clear();
-    forEachLine(text_, [&](std::string_view line) {
-        int32_t n = 0;
-        forEachField(line, [&](std::string_view) { ++n; });
-        widths_.push_back(n);
-        return true;
-    });
+    if (!measured_) {
+        forEachLine(text_, [&](std::string_view line) {
+            int32_t n = 0;
+            forEachField(line, [&](std::string_view) { ++n; });
+            widths_.push_back(n);
+            return true;
+        });
+        measured_ = true;
+    }
+    PasteBlock b;
+    b.rows = static_cast<int64_t>(widths_.size());
+    for (int32_t w : widths_) b.cols = std::max<int64_t>(b.cols, w);
+    return b;
+}
+
+void StagedPaste::prepare(SearchControl* control)
+{
+    measure();
     if (control) control->total = static_cast<int64_t>(widths_.size());
     staged_ = std::make_unique<CellStore>();
     PasteWriter writer(*staged_, col_, row_, widths_);

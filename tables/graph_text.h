@@ -146,6 +146,8 @@ public:
     StagedPaste(const StagedPaste&) = delete;
     StagedPaste& operator=(const StagedPaste&) = delete;
 
+    // Rows and the widest row; prepare() measures first when not yet done.
+    PasteBlock measure();
     void prepare(SearchControl* control = nullptr);
     // The block must fit the table's current size.
     PasteOutcome commit(Table& input);
@@ -154,6 +156,7 @@ private:
     std::string_view text_;
     int32_t col_, row_;
     std::vector<int32_t> widths_;
+    bool measured_ = false;
     std::unique_ptr<CellStore> staged_;
     PasteOutcome outcome_;
 };
