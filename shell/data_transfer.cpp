@@ -225,10 +225,9 @@ void DataTransfer::paste()
     if (block.rows == 0 || block.cols == 0) return;
     const int64_t needed = verticesNeeded(block, grid->Col(), grid->Row());
     if (needed > MaxVertices)
-        throw std::runtime_error(QStringLiteral("The pasted block of %1 rows and %2 columns needs %3 vertices from "
-                                                "row %4, column %5; at most 9999 are possible. Nothing was pasted")
-                                     .arg(block.rows)
-                                     .arg(block.cols)
+        throw std::runtime_error(QStringLiteral("The pasted block of %1 and %2 needs %3 vertices from row %4, "
+                                                "column %5; at most 9999 are possible. Nothing was pasted")
+                                     .arg(count(block.rows, "row", "rows"), count(block.cols, "column", "columns"))
                                      .arg(needed)
                                      .arg(grid->Row())
                                      .arg(grid->Col())

@@ -289,7 +289,7 @@ void DataTransferTest::pasteTooLargeShowsErrorAndChangesNothing()
     for (int k = 0; k < 9998; ++k) text += "1\n";
     QGuiApplication::clipboard()->setText(text);
     f.key(Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(boxes.errors, QStringList{"The pasted block of 9998 rows and 1 columns needs 10000 vertices from row 3, "
+    QCOMPARE(boxes.errors, QStringList{"The pasted block of 9998 rows and 1 column needs 10000 vertices from row 3, "
                                        "column 2; at most 9999 are possible. Nothing was pasted."});
     QCOMPARE(fingerprint(f.t, 6), before);
     QCOMPARE(f.form->SpinEdit1->text(), QString("5"));
