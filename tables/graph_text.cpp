@@ -1040,17 +1040,19 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
     const CellStore& cells = input.cells();
     Buffered b(out);
     b.put("u,v,w\n");
+    // Ordered by v, then u: the reader fills its pair list in that order,
+    // one run after another.
     std::vector<CellCode> column(static_cast<size_t>(n));
-    for (int32_t u = 1; u < n; ++u) {
-        if ((u & 63) == 0) checkCancel(control);
-        // Column u below the diagonal: the pairs (u, v), v > u.
-        cells.readColumn(u, u + 1, n - u, column.data());
-        for (int32_t k = 0; k < n - u; ++k) {
-            const CellCode code = column[static_cast<size_t>(k)];
+    for (int32_t v = 2; v <= n; ++v) {
+        if ((v & 63) == 0) checkCancel(control);
+        // Column v above the diagonal: the pairs (u, v), u < v.
+        cells.readColumn(v, 1, v - 1, column.data());
+        for (int32_t u = 1; u < v; ++u) {
+            const CellCode code = column[static_cast<size_t>(u - 1)];
             if (code == CellStore::kEmpty) continue;
             b.putInt(u);
             b.put(',');
-            b.putInt(u + 1 + k);
+            b.putInt(v);
             b.put(',');
             putField(b, cells, code, ',');
             b.put('\n');

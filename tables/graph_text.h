@@ -261,7 +261,8 @@ private:
 // could not be opened again.
 void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchControl* control = nullptr);
 
-// The same weights as an edge list: "u,v,w", then one line per edge, u < v.
+// The same weights as an edge list: "u,v,w", then one line per edge, u < v,
+// ordered by v and then u.
 void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* control = nullptr);
 
 // Cells of columns col .. col + cols - 1 and rows row .. row + rows - 1,
