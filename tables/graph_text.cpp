@@ -66,6 +66,22 @@ int32_t weightOf(std::string_view field, bool& canonical)
     return v && *v >= 1 && *v <= 9999 ? *v : 0;
 }
 
+// tryParseInt, with plain decimals of up to 9 digits (every vertex number
+// and weight a file normally holds) read without the general rules.
+std::optional<int32_t> parseNumber(std::string_view f)
+{
+    if (!f.empty() && f.size() <= 9) {
+        int32_t v = 0;
+        bool digits = true;
+        for (char ch : f) {
+            digits &= ch >= '0' && ch <= '9';
+            v = v * 10 + (ch - '0');
+        }
+        if (digits) return v;
+    }
+    return tryParseInt(f);
+}
+
 int32_t weightOf(std::string_view field)
 {
     bool canonical;
@@ -503,7 +519,7 @@ std::string_view fileField(std::string_view f)
 
 bool isNumber(std::string_view f)
 {
-    return tryParseInt(f).has_value();
+    return parseNumber(f).has_value();
 }
 
 // What the first pass learns about the data lines (not comments, not blank).
@@ -523,7 +539,7 @@ struct Shape {
 
 bool isLabel(std::string_view field, int64_t k)
 {
-    const std::optional<int32_t> v = tryParseInt(fileField(field));
+    const std::optional<int32_t> v = parseNumber(fileField(field));
     return v && *v == k;
 }
 
@@ -708,7 +724,7 @@ Graph readMatrix(ByteSource& source, const MatrixLayout& m, SearchControl* contr
 
 int32_t vertexOf(std::string_view f, int64_t line, size_t field)
 {
-    const std::optional<int32_t> v = tryParseInt(f);
+    const std::optional<int32_t> v = parseNumber(f);
     if (!v || *v < 0) throw GraphFileError(at(line, field) + ": " + shown(f) + " is not a vertex number");
     if (*v == 0) throw GraphFileError(at(line, field) + ": there is no vertex 0; vertices are numbered from 1");
     if (*v > MaxVertices)
