@@ -54,7 +54,10 @@ int32_t weightOf(std::string_view field, bool& canonical)
         int32_t v = 0;
         bool digits = true;
         for (char ch : field) {
-            digits &= ch >= '0' && ch <= '9';
+            if (ch < '0' || ch > '9') {
+                digits = false;
+                break;
+            }
             v = v * 10 + (ch - '0');
         }
         if (digits) {
@@ -72,12 +75,11 @@ std::optional<int32_t> parseNumber(std::string_view f)
 {
     if (!f.empty() && f.size() <= 9) {
         int32_t v = 0;
-        bool digits = true;
         for (char ch : f) {
-            digits &= ch >= '0' && ch <= '9';
-            v = v * 10 + (ch - '0');
+            if (ch < '0' || ch > '9') return tryParseInt(f);
+            v = v * 10 + (ch - '0');  // at most 999999999
         }
-        if (digits) return v;
+        return v;
     }
     return tryParseInt(f);
 }
