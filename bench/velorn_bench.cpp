@@ -7,10 +7,15 @@
 //   velorn-bench resize N          (full tables, 5 -> N -> 5 -> N)
 //   velorn-bench cycles N COUNT    (Random, all-pairs, Clear; resident memory drift)
 //   velorn-bench path N            (longest path behind a result: a chain of N)
+//   velorn-bench copy N            (Random, all-pairs, then the whole result table as clipboard text)
+//   velorn-bench paste N           (Random, its input block as copied, pasted into empty tables)
+//   velorn-bench save N FILE [edges]  (Random, the weights written as a matrix or an edge list)
+//   velorn-bench open FILE         (a weight file read into fresh tables; run it alone for its peak memory)
 //
 // Graph file: little-endian int32 N, then N * N int32 row-major, row i the
 // weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "search/graph_rules.h"
+#include "tables/graph_text.h"
 #include "tables/table_paths.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
@@ -79,6 +85,15 @@ void typeGraph(velorn::MatrixTables& t, const char* path, int32_t& n)
         }
         t.StringGrid1.cells().writeColumn(i + 1, 1, n, codes.data());
     }
+}
+
+// CPU time of this process: on a shared machine the wall clock also counts
+// the time other processes held the cores.
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 double now()
@@ -177,14 +192,121 @@ int benchPath(velorn::MatrixTables& t, const char* countText)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT | path N\n");
+                 "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT | path N\n"
+                 "       velorn-bench copy N | paste N | save N FILE [edges] | open FILE\n");
     return 2;
+}
+
+int32_t countArg(const char* text)
+{
+    const std::optional<int32_t> n = velorn::tryParseInt(text);
+    if (!n || *n < 2 || *n > velorn::MaxVertices) throw BadInput("N must be 2 .. 9999");
+    return *n;
+}
+
+void randomTables(velorn::MatrixTables& t, int32_t n)
+{
+    velorn::startUp(t);
+    velorn::applyVertexCount(t, velorn::FormatInt(n));
+    velorn::fillRandom(t.StringGrid1, velorn::clockSeed());
+}
+
+class FileSink : public velorn::TextSink {
+public:
+    explicit FileSink(const char* path) : f_(std::fopen(path, "wb"))
+    {
+        if (!f_) throw BadInput(std::string(path) + ": cannot be written");
+    }
+    ~FileSink() override { close(); }
+    void write(std::string_view text) override
+    {
+        if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) throw std::runtime_error("write failed");
+    }
+    void close()
+    {
+        if (f_ && std::fclose(f_) != 0) throw std::runtime_error("close failed");
+        f_ = nullptr;
+    }
+
+private:
+    std::FILE* f_;
+};
+
+// The data-transfer subcommands: the same table code the window runs,
+// without the clipboard's and the file dialog's own costs.
+int runTransfer(const std::string& cmd, int argc, char** argv)
+{
+    velorn::MatrixTables t;
+    if (cmd == "copy" && argc == 3) {
+        const int32_t n = countArg(argv[2]);
+        randomTables(t, n);
+        velorn::runAllPairs(t, velorn::FormatInt(n));
+        const double t0 = now(), c0 = cpuNow();
+        const std::string text = velorn::copyText(t.StringGrid2, 1, 1, n, n);
+        const double secs = now() - t0, cpu = cpuNow() - c0;
+        std::printf("cpu_seconds %.6f\n", cpu);
+        std::printf("bytes %zu ns_per_cell %.2f\n", text.size(), secs * 1e9 / (double(n) * n));
+        printTail(secs);
+        return 0;
+    }
+    if (cmd == "paste" && argc == 3) {
+        const int32_t n = countArg(argv[2]);
+        randomTables(t, n);
+        const std::string text = velorn::copyText(t.StringGrid1, 1, 1, n, n);
+        const uint64_t want = velorn::weightsFingerprint(t.StringGrid1, n);
+        velorn::MatrixTables into;
+        velorn::startUp(into);
+        const double t0 = now(), c0 = cpuNow();
+        // As the window does: measure, grow the count, work out, commit.
+        velorn::StagedPaste paste(text, 1, 1);
+        const velorn::PasteBlock block = paste.measure();
+        velorn::applyVertexCount(into, velorn::FormatInt(static_cast<int32_t>(velorn::verticesNeeded(block, 1, 1))));
+        paste.prepare();
+        const velorn::PasteOutcome o = paste.commit(into.StringGrid1);
+        const double secs = now() - t0, cpu = cpuNow() - c0;
+        std::printf("cpu_seconds %.6f\n", cpu);
+        if (velorn::weightsFingerprint(into.StringGrid1, n) != want || o.failed || o.disagreed)
+            throw std::runtime_error("pasted table differs from the copied one");
+        std::printf("bytes %zu ns_per_cell %.2f\n", text.size(), secs * 1e9 / (double(n) * n));
+        printTail(secs);
+        return 0;
+    }
+    if (cmd == "save" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "edges"))) {
+        const int32_t n = countArg(argv[2]);
+        randomTables(t, n);
+        const double t0 = now(), c0 = cpuNow();
+        FileSink sink(argv[3]);
+        if (argc == 5) velorn::writeEdgeList(t.StringGrid1, n, sink);
+        else velorn::writeWeightMatrix(t.StringGrid1, n, sink);
+        sink.close();
+        const double secs = now() - t0, cpu = cpuNow() - c0;
+        std::printf("cpu_seconds %.6f\n", cpu);
+        std::printf("fingerprint %llu\n", static_cast<unsigned long long>(velorn::weightsFingerprint(t.StringGrid1, n)));
+        printTail(secs);
+        return 0;
+    }
+    if (cmd == "open" && argc == 3) {
+        const double t0 = now(), c0 = cpuNow();
+        velorn::FileSource source(argv[2]);
+        const velorn::Graph g = velorn::readGraph(source);
+        velorn::startUp(t);
+        velorn::applyVertexCount(t, velorn::FormatInt(g.n));
+        velorn::loadGraph(t.StringGrid1, g);
+        const double secs = now() - t0, cpu = cpuNow() - c0;
+        std::printf("cpu_seconds %.6f\n", cpu);
+        std::printf("vertices %d file_mib %.1f\nfingerprint %llu\n", g.n, double(source.size()) / (1 << 20),
+                    static_cast<unsigned long long>(velorn::weightsFingerprint(t.StringGrid1, g.n)));
+        printTail(secs);
+        return 0;
+    }
+    return usage();
 }
 
 int run(int argc, char** argv)
 {
     if (argc < 3) return usage();
     const std::string cmd = argv[1];
+    if (cmd == "copy" || cmd == "paste" || cmd == "save" || cmd == "open") return runTransfer(cmd, argc, argv);
     velorn::MatrixTables t;
     if (cmd == "all-pairs" && (argc == 3 || argc == 4)) {
         if (argc == 4) {
@@ -274,6 +396,9 @@ int main(int argc, char** argv)
 {
     try {
         return run(argc, argv);
+    } catch (const velorn::GraphFileError& e) {
+        std::fprintf(stderr, "velorn-bench: %s: %s\n", argv[2], e.what());
+        return 2;
     } catch (const BadInput& e) {
         std::fprintf(stderr, "velorn-bench: %s\n", e.what());
         return 2;

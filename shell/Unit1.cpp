@@ -1,7 +1,13 @@
 #include "shell/Unit1.h"
 
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +19,8 @@
 
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
+#include "shell/context_menu.h"
+#include "shell/data_transfer.h"
 #include "shell/error_box.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
@@ -141,6 +149,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     resultPaths = new velorn::ResultPaths(tables, StringGrid1, StringGrid2, this);
     auto* graphKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(graphKey, &QShortcut::activated, this, &TForm1::showGraph);
+
+    transfer_ = std::make_unique<velorn::DataTransfer>(*this);
+    setAcceptDrops(true);
 
     velorn::runGuarded([this] { FormCreate(this); });
 }
@@ -285,4 +296,67 @@ void TForm1::resizeEvent(QResizeEvent* e)
     // Anchored left, top and bottom: only the height follows the window.
     for (velorn::StringGrid* grid : {StringGrid1, StringGrid2})
         grid->setGeometry(grid->x(), grid->y(), grid->width(), std::max(0, height() - grid->y()));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e)
+{
+    // Keys the focused control left alone arrive here.
+    if (transfer_->keyPress(e)) return;
+    if (velorn::StringGrid* grid = transfer_->focusedGrid();
+        grid && !grid->editorOpen() &&
+        (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier))) {
+        // At the current cell, or the grid's corner when it is out of view.
+        const QRect cell = grid->cellRect(grid->Col(), grid->Row());
+        showTableMenu(grid, grid->viewport()->mapToGlobal(cell.isNull() ? QPoint(0, 0) : cell.center()));
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* e)
+{
+    for (velorn::StringGrid* grid : {StringGrid1, StringGrid2}) {
+        if (grid->isVisible() && grid->rect().contains(grid->mapFrom(this, e->pos()))) {
+            showTableMenu(grid, e->globalPos());
+            return;
+        }
+    }
+    e->ignore();
+}
+
+void TForm1::showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos)
+{
+    velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_);
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    bool close = true;
+    velorn::runGuarded([&] { close = transfer_->mayClose(); });
+    if (close) e->accept();
+    else e->ignore();
+}
+
+namespace {
+
+// The one local file of a drag, or "".
+QString droppedFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()) return {};
+    return mime->urls().front().toLocalFile();
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!droppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* e)
+{
+    const QString path = droppedFile(e->mimeData());
+    if (path.isEmpty()) return;
+    e->acceptProposedAction();
+    velorn::runGuarded([&] { transfer_->openFile(path); });
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "tables/matrix_tables.h"
@@ -15,6 +16,7 @@ class QLabel;
 class QPushButton;
 
 namespace velorn {
+class DataTransfer;
 class GraphWindow;
 class ResultPaths;
 class SpinEdit;
@@ -59,6 +61,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Copy, paste, weight files and the close prompt.
+    velorn::DataTransfer& transfer() { return *transfer_; }
+
 public slots:
     // The graph window (Ctrl+G): opened beside this window on first use,
     // hidden rather than closed, so it keeps its layout.
@@ -69,6 +74,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     enum class SearchKind { SingleSource, AllPairs };
@@ -78,8 +88,11 @@ private:
     void runSearch(SearchKind kind);
     void bindClick(QPushButton* button, void (TForm1::*handler)(QObject*));
 
+    void showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos);
+
     bool placed_ = false;  // centred once, on the first showing
     velorn::GraphWindow* graph_ = nullptr;
+    std::unique_ptr<velorn::DataTransfer> transfer_;
 };
 
 // The program's main window.

@@ -1,43 +1,18 @@
 // Program entry: the main window, the hidden help window, the event loop.
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <string_view>
+#include <cstring>
+#include <string>
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
+#include "shell/data_transfer.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: Velorn [--help | --version]\n"
-    "Shortest paths in a weighted, undirected graph: opens the main window.\n"
-    "Needs a display; without one, run it as: xvfb-run Velorn\n"
-    "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
-
-// Options that are answered before any window (or display) exists. Returns
-// the exit status when one of them was given; every other argument is
-// left to Qt.
-std::optional<int> answerInfoOptions(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--version") {
-            std::fputs("Velorn " VELORN_VERSION "\n", stdout);
-            return 0;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    return std::nullopt;
-}
 
 // Qt aborts without a display; say what to do instead.
 bool haveDisplay()
@@ -49,11 +24,57 @@ bool haveDisplay()
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+struct Options {
+    bool help = false;
+    bool version = false;
+    const char* file = nullptr;  // opened at start
+    std::string error;           // what was wrong with the arguments
+};
+
+// Velorn [--help | --version | FILE]
+Options parseOptions(int argc, char* argv[])
+{
+    Options o;
+    for (int k = 1; k < argc; ++k) {
+        const char* a = argv[k];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) o.help = true;
+        else if (std::strcmp(a, "--version") == 0) o.version = true;
+        else if (std::strcmp(a, "--") == 0 && k + 1 < argc && !o.file) o.file = argv[++k];
+        else if (a[0] == '-' && a[1] != '\0') o.error = std::string("unknown option ") + a;
+        else if (o.file) o.error = "only one file can be opened";
+        else o.file = a;
+    }
+    return o;
+}
+
+const char kUsage[] =
+    "Usage: Velorn [FILE | --help | --version]\n"
+    "Shortest paths in a weighted, undirected graph: opens the main window.\n"
+    "FILE, a weight matrix or an edge list as text (CSV, tab-separated or\n"
+    "blank-separated), is opened into the weights table at start.\n"
+    "Needs a display; without one, run it as: xvfb-run Velorn\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (const auto status = answerInfoOptions(argc, argv)) return *status;
+    // Answered before anything needs a display.
+    const Options options = parseOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "Velorn: %s\n%s", options.error.c_str(), kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("Velorn 1.0");
+        return 0;
+    }
 #ifndef Q_OS_WIN
     if (!haveDisplay()) {
         std::fputs("Velorn: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
@@ -74,6 +95,11 @@ int main(int argc, char* argv[])
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form1->show();
+    if (options.file) {
+        // Once the window shows, so a bad file's error box stands over it.
+        const QString path = QString::fromLocal8Bit(options.file);
+        QTimer::singleShot(0, Form1, [path] { Form1->transfer().openFile(path, false); });
+    }
     const int status = app.exec();
     delete Form2;
     delete Form1;

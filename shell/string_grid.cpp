@@ -164,8 +164,15 @@ int StringGrid::topRow() const { return 1 + verticalScrollBar()->value(); }
 
 QRect StringGrid::selection() const
 {
+    if (allSelected_) return QRect(1, 1, std::max(1, ColCount() - 1), std::max(1, RowCount() - 1));
     return QRect(QPoint(std::min(col_, anchor_.x()), std::min(row_, anchor_.y())),
                  QPoint(std::max(col_, anchor_.x()), std::max(row_, anchor_.y())));
+}
+
+void StringGrid::selectAll()
+{
+    allSelected_ = true;
+    viewport()->update();
 }
 
 void StringGrid::setCurrentCell(int col, int row)
@@ -385,6 +392,7 @@ void StringGrid::moveCurrent(int col, int row, bool keepAnchor)
 {
     col_ = col;
     row_ = row;
+    allSelected_ = false;
     if (!keepAnchor) anchor_ = QPoint(col, row);
     scrollToCurrent();
     closeEditor();
@@ -705,6 +713,7 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
     if (cell.x() < 1 || cell.y() < 1) return;  // header cells and the empty area select nothing
     if (e->modifiers() & Qt::ShiftModifier) {
         anchor_ = cell;  // extends the range; the current cell stays
+        allSelected_ = false;
         viewport()->update();
         return;
     }
@@ -736,6 +745,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent* e)
         const QPoint cell = cellAt(pos);
         if (cell.x() >= 1 && cell.y() >= 1 && cell != anchor_) {
             anchor_ = cell;
+            allSelected_ = false;
             viewport()->update();
         }
         return;

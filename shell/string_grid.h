@@ -65,6 +65,9 @@ public:
     int topRow() const;
     // Selected rectangle of data cells (the current cell alone when no range).
     QRect selection() const;
+    // Selects every data cell; the current cell stays, asking no handler.
+    // Lasts until the next move, click or range change.
+    void selectAll();
     // Cell under a viewport point, (-1, -1) when none.
     QPoint cellAt(const QPoint& pos) const;
     // Makes (col, row) current without asking OnSelectCell; the window uses
@@ -161,6 +164,7 @@ private:
     int col_ = 1;
     int row_ = 1;
     QPoint anchor_{1, 1};  // corner of the selected range opposite the current cell
+    bool allSelected_ = false;  // selectAll() until the selection changes otherwise
     bool ranging_ = false;  // left button dragging over data cells
     int sizingCol_ = -1;    // line whose far border is being dragged
     int sizingRow_ = -1;

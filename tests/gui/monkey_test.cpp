@@ -1,6 +1,7 @@
 // Thousands of random user events against the real main window: keys into
 // whatever has the focus, clicks on cells, buttons and the count control,
-// pastes, focus moves and resizes. After every event the window's standing
+// pastes, blocks copied from either table and pasted into the input table,
+// the tables' context menu, focus moves and resizes. After every event the window's standing
 // rules are checked: sizes follow the count text, headers are numbered, the
 // weight matrix is symmetric with an empty diagonal and only weights
 // 1 .. 9999, and no window is left open.
@@ -33,6 +34,7 @@
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
+#include "shell/data_transfer.h"
 #include "shell/error_box.h"
 #include "shell/search_progress.h"
 #include "shell/spin_edit.h"
@@ -186,9 +188,9 @@ public:
     // table, events after which a cell editor was open.
     QString summary() const
     {
-        return QStringLiteral("%1 modal windows dismissed, largest count %2, editor open after %3 events, "
-                              "%4 searches and %5 fills or clears checked")
-            .arg(dismissed_).arg(largest_).arg(editing_).arg(searches_).arg(fills_);
+        return QStringLiteral("%1 modal windows and menus dismissed, largest count %2, editor open after %3 events, "
+                              "%4 searches and %5 fills or clears checked, %6 blocks pasted")
+            .arg(dismissed_).arg(largest_).arg(editing_).arg(searches_).arg(fills_).arg(blocks_);
     }
 
 private:
@@ -219,7 +221,8 @@ private:
         else if (roll < 72) spinClick();
         else if (roll < 77) spinArrow();
         else if (roll < 85) spinType();
-        else if (roll < 91) paste();
+        else if (roll < 89) paste();
+        else if (roll < 91) copyPasteBlock();
         else if (roll < 95) moveFocus();
         else if (roll < 97) resizeWindow();
         else if (roll < 99) wheel();
@@ -326,6 +329,10 @@ private:
             {Qt::Key_Down, Qt::ShiftModifier, "Shift+Down"},
             {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
             {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+            {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+            {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert"},
+            {Qt::Key_Menu, {}, "Menu"},
+            {Qt::Key_F10, Qt::ShiftModifier, "Shift+F10"},
             {Qt::Key_Space, {}, "Space"},
         };
         if (chance(55)) {
@@ -455,6 +462,57 @@ private:
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     }
 
+    // A visible data cell of `grid` other than its current one, or (-1, -1).
+    QPoint visibleOtherCell(StringGrid* grid)
+    {
+        const QPoint corner(grid->viewport()->width() - 1, grid->viewport()->height() - 1);
+        const QPoint last = grid->cellAt(corner);
+        const int lastCol = last.x() >= 1 ? last.x() : std::min(grid->ColCount() - 1, grid->leftCol() + 3);
+        const int lastRow = last.y() >= 1 ? last.y() : std::min(grid->RowCount() - 1, grid->topRow() + 3);
+        const QPoint cell(uniform(grid->leftCol(), lastCol), uniform(grid->topRow(), lastRow));
+        if (cell == QPoint(grid->Col(), grid->Row()) || grid->cellRect(cell.x(), cell.y()).isNull()) return {-1, -1};
+        return cell;
+    }
+
+    // A block selected in either table and copied, then pasted into the
+    // input table at another cell; the count grows no further than the cap.
+    void copyPasteBlock()
+    {
+        for (StringGrid* g : {w_.StringGrid1, w_.StringGrid2}) {
+            if (g->editorOpen()) {
+                what_ = QStringLiteral("Enter -> %1 (closes the editor before a copy)").arg(g->objectName());
+                QTest::keyClick(g->inplaceEditor(), Qt::Key_Return);
+                return;
+            }
+        }
+        StringGrid* from = chance(50) ? w_.StringGrid1 : w_.StringGrid2;
+        const QPoint src = visibleOtherCell(from);
+        if (src.x() < 0) {
+            what_ = QStringLiteral("no cell to copy from in view");
+            return;
+        }
+        QTest::mouseClick(from->viewport(), Qt::LeftButton, {}, from->cellRect(src.x(), src.y()).center());
+        const int right = uniform(0, 3), down = uniform(0, 3);
+        for (int k = 0; k < right; ++k) QTest::keyClick(from, Qt::Key_Right, Qt::ShiftModifier);
+        for (int k = 0; k < down; ++k) QTest::keyClick(from, Qt::Key_Down, Qt::ShiftModifier);
+        const bool all = chance(10) && from->ColCount() - 1 <= cap_;
+        if (all) QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+        const QRect sel = from->selection();
+        QTest::keyClick(from, chance(50) ? Qt::Key_C : Qt::Key_Insert, Qt::ControlModifier);
+        const QPoint dst = visibleOtherCell(w_.StringGrid1);
+        what_ = QStringLiteral("copy %1 %2 x %3 from (%4, %5)")
+                    .arg(from->objectName()).arg(sel.width()).arg(sel.height()).arg(sel.x()).arg(sel.y());
+        if (dst.x() < 0 || std::max(dst.x() + sel.width(), dst.y() + sel.height()) - 1 > cap_) return;
+        const QRect r = w_.StringGrid1->cellRect(dst.x(), dst.y());
+        QTest::mouseClick(w_.StringGrid1->viewport(), Qt::LeftButton, {}, r.center());
+        const bool shiftInsert = chance(30);
+        what_ += QStringLiteral(", paste at (%1, %2) with %3")
+                     .arg(dst.x()).arg(dst.y()).arg(shiftInsert ? "Shift+Insert" : "Ctrl+V");
+        if (shiftInsert) QTest::keyClick(w_.StringGrid1, Qt::Key_Insert, Qt::ShiftModifier);
+        else QTest::keyClick(w_.StringGrid1, Qt::Key_V, Qt::ControlModifier);
+        ++blocks_;
+    }
+
     void moveFocus()
     {
         switch (uniform(0, 4)) {
@@ -529,6 +587,12 @@ private:
     // release, as it closes on release). Progress: left to finish.
     void dismissModal()
     {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            // The tables' context menu: leave it.
+            ++dismissed_;
+            QTest::keyClick(popup, Qt::Key_Escape);
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -542,6 +606,9 @@ private:
             ++boxes_;
             if (box && chance(50)) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             else QTest::keyClick(modal, Qt::Key_Escape);
+        } else if (modal->objectName() == QLatin1String(velorn::kInfoBoxName)) {
+            ++dismissed_;
+            QTest::keyClick(modal, chance(50) ? Qt::Key_Escape : Qt::Key_Return);
         } else if (modal == Form2) {
             if (!Form2->Memo1->hasFocus()) return;  // not yet taken the keyboard
             ++dismissed_;
@@ -772,6 +839,7 @@ private:
     int editing_ = 0;
     int searches_ = 0;
     int fills_ = 0;
+    int blocks_ = 0;
     // What the button clicked during this event must have done.
     enum class Expect { Nothing, Random, Clear, SingleSource, AllPairs };
     Expect expect_ = Expect::Nothing;
@@ -800,6 +868,10 @@ void MonkeyTest::initTestCase()
 {
     previousHandler = qInstallMessageHandler(quietHandler);
     Form2 = new TForm2;
+    // No native file dialog: the menu's file entries are never chosen, and
+    // would find nothing to open or save.
+    velorn::chooseOpenFile = [](QWidget*, const QString&) { return velorn::FileChoice{}; };
+    velorn::chooseSaveFile = [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; };
 }
 
 void MonkeyTest::cleanupTestCase()

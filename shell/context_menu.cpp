@@ -1,0 +1,58 @@
+#include "shell/context_menu.h"
+
+#include <QKeySequence>
+#include <QMenu>
+#include <QPoint>
+
+#include "shell/data_transfer.h"
+#include "shell/error_box.h"
+#include "shell/string_grid.h"
+
+namespace velorn {
+
+namespace {
+
+// The shortcut is shown, not bound: the window's key handler owns the keys
+// and acts only while no cell editor is open.
+QAction* addEntry(QMenu& menu, const QString& name, const QString& text, const QKeySequence& keys,
+                  std::function<void()> run)
+{
+    QAction* action = menu.addAction(text + u'\t' + keys.toString(QKeySequence::NativeText));
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] { runGuarded(run); });
+    return action;
+}
+
+}  // namespace
+
+void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& transfer)
+{
+    const bool editing = grid->editorOpen();
+    addEntry(menu, QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+             [grid, &transfer] { transfer.copy(grid); })
+        ->setEnabled(!editing);
+    if (input)
+        addEntry(menu, QStringLiteral("paste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                 [&transfer] { transfer.paste(); })
+            ->setEnabled(!editing);
+    addEntry(menu, QStringLiteral("selectAll"), QStringLiteral("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A),
+             [grid, &transfer] { transfer.selectAll(grid); })
+        ->setEnabled(!editing);
+    menu.addSeparator();
+    addEntry(menu, QStringLiteral("openWeights"), QStringLiteral("Open weights..."),
+             QKeySequence(Qt::CTRL | Qt::Key_O), [&transfer] { transfer.openWeights(); });
+    addEntry(menu, QStringLiteral("saveWeights"), QStringLiteral("Save weights..."),
+             QKeySequence(Qt::CTRL | Qt::Key_S), [&transfer] { transfer.saveWeights(); });
+    addEntry(menu, QStringLiteral("saveResults"), QStringLiteral("Save results..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [&transfer] { transfer.saveResults(); });
+}
+
+void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer)
+{
+    QMenu menu(grid);
+    menu.setObjectName(QString::fromLatin1(kTableMenuName));
+    buildTableMenu(menu, grid, inputTable, transfer);
+    menu.exec(globalPos);
+}
+
+}  // namespace velorn

@@ -1,0 +1,23 @@
+// The context menu of both tables (right button, the Menu key, Shift+F10).
+// Every entry is built in buildTableMenu, in the order it shows.
+#pragma once
+
+class QMenu;
+class QPoint;
+
+namespace velorn {
+
+class DataTransfer;
+class StringGrid;
+
+inline constexpr const char* kTableMenuName = "velornTableMenu";
+
+// Fills `menu` for `grid`: Copy, Paste (input table only), Select all, then
+// the file entries, each with its shortcut.
+void buildTableMenu(QMenu& menu, StringGrid* grid, bool inputTable, DataTransfer& transfer);
+
+// Shows the menu at `globalPos` and runs the chosen entry. Raises none of
+// the grid's own events.
+void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer);
+
+}  // namespace velorn

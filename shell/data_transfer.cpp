@@ -1,0 +1,371 @@
+#include "shell/data_transfer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include <new>
+#include <stdexcept>
+
+#include "shell/Unit1.h"
+#include "shell/error_box.h"
+#include "shell/search_progress.h"
+#include "shell/spin_edit.h"
+#include "shell/string_grid.h"
+#include "tables/graph_text.h"
+#include "tables/int_text.h"
+
+namespace velorn {
+
+namespace {
+
+const QString kMatrixType = QStringLiteral("Weight matrix (*.csv *.tsv *.txt)");
+const QString kEdgeListType = QStringLiteral("Edge list (*.csv *.txt)");
+const QString kResultsType = QStringLiteral("Comma-separated values (*.csv)");
+const QString kAnyType = QStringLiteral("All files (*)");
+
+FileChoice nativeOpen(QWidget* parent, const QString& what)
+{
+    return {QFileDialog::getOpenFileName(parent, what, QString(),
+                                         QStringLiteral("Graphs (*.csv *.tsv *.txt);;") + kAnyType)};
+}
+
+FileChoice nativeSave(QWidget* parent, const QString& what, bool weights)
+{
+    QString type;
+    const QString types = weights ? kMatrixType + QStringLiteral(";;") + kEdgeListType : kResultsType;
+    QString path = QFileDialog::getSaveFileName(parent, what, QString(), types, &type);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    return {path, type == kEdgeListType};
+}
+
+QString shownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Application-modal question; returns the button pressed.
+QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton byDefault)
+{
+    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()), text, buttons);
+    box.setObjectName(QString::fromLatin1(kQuestionBoxName));
+    box.setDefaultButton(byDefault);
+    box.setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// Sink that keeps the text for the clipboard as it comes.
+class ByteArraySink : public TextSink {
+public:
+    void write(std::string_view text) override { bytes.append(text.data(), static_cast<qsizetype>(text.size())); }
+    QByteArray bytes;
+};
+
+class SaveFileSink : public TextSink {
+public:
+    explicit SaveFileSink(QSaveFile& file) : file_(file) {}
+    void write(std::string_view text) override
+    {
+        if (file_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+            throw std::runtime_error(file_.errorString().toStdString());
+    }
+
+private:
+    QSaveFile& file_;
+};
+
+// "3 pairs" / "1 pair".
+QString count(int64_t n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+}
+
+QString pasteReport(const PasteOutcome& o)
+{
+    QStringList parts;
+    if (o.disagreed)
+        parts << QStringLiteral("%1 of the pasted block gave two different weights; the later one was kept "
+                                "(first at row %2, column %3).")
+                     .arg(count(o.disagreed, "pair", "pairs"))
+                     .arg(o.disagreedRow)
+                     .arg(o.disagreedCol);
+    if (o.failed)
+        parts << QStringLiteral("%1 held no weight from 1 to 9999 and left %2 cell empty (first at row %3, "
+                                "column %4: \"%5\").")
+                     .arg(count(o.failed, "field", "fields"))
+                     .arg(QString::fromLatin1(o.failed == 1 ? "its" : "each"))
+                     .arg(o.failedRow)
+                     .arg(o.failedCol)
+                     .arg(QString::fromStdString(o.failedText).left(40));
+    return parts.join(u'\n');
+}
+
+// Runs `job` with the searches' progress dialog; false after Cancel.
+template <class Job>
+bool withProgress(QWidget* parent, const QString& what, SearchControl& control, Job job)
+{
+    try {
+        runWithProgress(parent, what, control, std::function<void()>(job));
+    } catch (const Cancelled&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::function<FileChoice(QWidget*, const QString&)> chooseOpenFile = nativeOpen;
+std::function<FileChoice(QWidget*, const QString&, bool)> chooseSaveFile = nativeSave;
+
+void showInfoBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, errorBoxTitle(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::Ok);
+    box.setObjectName(QString::fromLatin1(kInfoBoxName));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+StringGrid* DataTransfer::focusedGrid() const
+{
+    for (StringGrid* grid : {form_.StringGrid1, form_.StringGrid2})
+        if (grid->hasFocus()) return grid;
+    return nullptr;
+}
+
+bool DataTransfer::keyPress(QKeyEvent* e)
+{
+    if (form_.StringGrid1->editorOpen() || form_.StringGrid2->editorOpen()) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    StringGrid* grid = focusedGrid();
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_O:
+            runGuarded([this] { openWeights(); });
+            return true;
+        case Qt::Key_S:
+            runGuarded([this] { saveWeights(); });
+            return true;
+        default:
+            break;
+        }
+    }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_S) {
+        runGuarded([this] { saveResults(); });
+        return true;
+    }
+    if (!grid) return false;
+    if ((mods == Qt::ControlModifier && key == Qt::Key_C) || (mods == Qt::ControlModifier && key == Qt::Key_Insert)) {
+        runGuarded([&] { copy(grid); });
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_A) {
+        selectAll(grid);
+        return true;
+    }
+    if ((mods == Qt::ControlModifier && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
+        // The result table takes no paste.
+        if (grid == form_.StringGrid1) runGuarded([this] { paste(); });
+        else QApplication::beep();
+        return true;
+    }
+    return false;
+}
+
+int32_t DataTransfer::vertexCount() const
+{
+    return form_.tables.StringGrid1.colCount() - 1;
+}
+
+void DataTransfer::copy(StringGrid* grid)
+{
+    const QRect sel = grid->selection();
+    SearchControl control;
+    ByteArraySink sink;
+    const Table& table = grid->table();
+    try {
+        // The worker only reads the table.
+        if (!withProgress(&form_, QStringLiteral("Copying %1 cells...").arg(int64_t(sel.width()) * sel.height()),
+                          control, [&] { writeCells(table, sel.x(), sel.y(), sel.width(), sel.height(), '\t', sink, &control); }))
+            return;
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory to copy these cells.");
+    }
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain;charset=utf-8"), sink.bytes);
+    mime->setData(QStringLiteral("text/plain"), sink.bytes);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void DataTransfer::selectAll(StringGrid* grid)
+{
+    grid->selectAll();
+}
+
+void DataTransfer::paste()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText()) return;
+    QByteArray bytes = mime->data(QStringLiteral("text/plain;charset=utf-8"));
+    if (bytes.isEmpty()) bytes = mime->text().toUtf8();
+    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    StringGrid* grid = form_.StringGrid1;
+    StagedPaste staged(text, grid->Col(), grid->Row());
+    const PasteBlock block = staged.measure();
+    if (block.rows == 0 || block.cols == 0) return;
+    const int64_t needed = verticesNeeded(block, grid->Col(), grid->Row());
+    if (needed > MaxVertices)
+        throw std::runtime_error(QStringLiteral("The pasted block of %1 and %2 needs %3 vertices from row %4, "
+                                                "column %5; at most 9999 are possible. Nothing was pasted")
+                                     .arg(count(block.rows, "row", "rows"), count(block.cols, "column", "columns"))
+                                     .arg(needed)
+                                     .arg(grid->Row())
+                                     .arg(grid->Col())
+                                     .toStdString());
+    // Worked out on a worker without touching the tables, so Cancel leaves
+    // them as they were; then the count grows and the cells go in.
+    SearchControl control;
+    try {
+        if (!withProgress(&form_, QStringLiteral("Pasting %1 rows...").arg(block.rows), control,
+                          [&] { staged.prepare(&control); }))
+            return;
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory to paste this block. The table is unchanged.");
+    }
+    // Grown through the count control, exactly as if the count were typed.
+    if (needed > vertexCount()) form_.SpinEdit1->setText(QString::number(needed));
+    if (needed > vertexCount()) return;  // the count control did not take it
+    const PasteOutcome outcome = staged.commit(form_.tables.StringGrid1);
+    if (outcome.disagreed || outcome.failed) showInfoBox(pasteReport(outcome));
+}
+
+void DataTransfer::openWeights()
+{
+    const FileChoice choice = chooseOpenFile(&form_, QStringLiteral("Open weights"));
+    if (!choice.path.isEmpty()) openFile(choice.path);
+}
+
+bool DataTransfer::openFile(const QString& path, bool askFirst)
+{
+    if (askFirst && holdsWeights(form_.tables.StringGrid1, vertexCount()) &&
+        ask(QStringLiteral("The table holds weights. Replace them by those of %1?").arg(shownPath(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    SearchControl control;
+    Graph graph;
+    try {
+        if (!withProgress(&form_, QStringLiteral("Opening %1...").arg(shownPath(path)), control, [&] {
+                FileSource source(QFile::encodeName(path).toStdString());
+                graph = readGraph(source, &control);
+            }))
+            return false;
+    } catch (const GraphFileError& e) {
+        showErrorBox(shownPath(path) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return false;
+    } catch (const std::bad_alloc&) {
+        showErrorBox(shownPath(path) + QStringLiteral(": not enough memory to open it. The table is unchanged."));
+        return false;
+    }
+    // As if the count were typed, then the weights, then a cleared result.
+    form_.SpinEdit1->setText(QString::number(graph.n));
+    if (vertexCount() != graph.n) return false;  // the count control did not take it
+    loadGraph(form_.tables.StringGrid1, graph);
+    ClearTable(form_.tables, ResultTable);
+    markSaved();
+    return true;
+}
+
+bool DataTransfer::writeFile(const QString& path, const QString& what,
+                             const std::function<void(TextSink&, SearchControl&)>& write)
+{
+    // Written beside the target and renamed over it: a failure leaves the
+    // old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        showErrorBox(QStringLiteral("Could not save %1: %2").arg(shownPath(path), file.errorString()));
+        return false;
+    }
+    SaveFileSink sink(file);
+    SearchControl control;
+    try {
+        if (!withProgress(&form_, what, control, [&] { write(sink, control); })) {
+            file.cancelWriting();
+            return false;
+        }
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!file.commit()) {
+        showErrorBox(QStringLiteral("Could not save %1: %2").arg(shownPath(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool DataTransfer::saveWeights()
+{
+    const FileChoice choice = chooseSaveFile(&form_, QStringLiteral("Save weights"), true);
+    if (choice.path.isEmpty()) return false;
+    const int32_t n = vertexCount();
+    const Table& input = form_.tables.StringGrid1;
+    const bool ok = writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
+                              [&](TextSink& out, SearchControl& control) {
+                                  if (choice.edgeList) writeEdgeList(input, n, out, &control);
+                                  else writeWeightMatrix(input, n, out, &control);
+                              });
+    if (ok) markSaved();
+    return ok;
+}
+
+bool DataTransfer::saveResults()
+{
+    const FileChoice choice = chooseSaveFile(&form_, QStringLiteral("Save results"), false);
+    if (choice.path.isEmpty()) return false;
+    const int32_t n = vertexCount();
+    const Table& result = form_.tables.StringGrid2;
+    return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
+                     [&](TextSink& out, SearchControl& control) { writeCells(result, 1, 1, n, n, ',', out, &control); });
+}
+
+void DataTransfer::markSaved()
+{
+    saved_ = weightsFingerprint(form_.tables.StringGrid1, vertexCount());
+}
+
+bool DataTransfer::unsavedWeights() const
+{
+    const int32_t n = vertexCount();
+    if (!holdsWeights(form_.tables.StringGrid1, n)) return false;
+    return !saved_ || *saved_ != weightsFingerprint(form_.tables.StringGrid1, n);
+}
+
+bool DataTransfer::mayClose()
+{
+    if (!unsavedWeights()) return true;
+    switch (ask(QStringLiteral("The weights have changed since they were last opened or saved. Save them before "
+                               "closing?"),
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save: {
+        bool saved = false;
+        runGuarded([&] { saved = saveWeights(); });
+        return saved;
+    }
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace velorn

@@ -1,0 +1,77 @@
+// Data in and out of the main window: copy and paste of cell ranges, the
+// weight files (open, save, save results), dropped files and the prompt
+// before closing with unsaved weights. The text rules live in
+// tables/graph_text.h; this is the part that talks to the clipboard, the
+// file dialogs, the message boxes and the count control.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+class QWidget;
+class TForm1;
+
+namespace velorn {
+
+class StringGrid;
+
+inline constexpr const char* kInfoBoxName = "velornInfoBox";
+inline constexpr const char* kQuestionBoxName = "velornQuestionBox";
+
+// A path chosen in a file dialog; empty when the user cancelled.
+struct FileChoice {
+    QString path;
+    bool edgeList = false;  // saving weights: the edge-list file type
+};
+
+// The file dialogs, replaceable so tests can answer them without a
+// native dialog. `what` is the dialog's title.
+extern std::function<FileChoice(QWidget* parent, const QString& what)> chooseOpenFile;
+extern std::function<FileChoice(QWidget* parent, const QString& what, bool weights)> chooseSaveFile;
+
+// Application-modal box with OK and the information icon.
+void showInfoBox(const QString& text);
+
+class DataTransfer {
+public:
+    explicit DataTransfer(TForm1& form) : form_(form) {}
+
+    // One of the window's data keys, when no cell editor is open: handles
+    // it and returns true; otherwise false and the key goes on.
+    bool keyPress(QKeyEvent* e);
+
+    // The table a data key or the menu works on: the one with the focus.
+    StringGrid* focusedGrid() const;
+
+    void copy(StringGrid* grid);
+    void selectAll(StringGrid* grid);
+    void paste();  // into the input table at its current cell
+
+    void openWeights();  // asks for a file first
+    // Opens `path` over the input table; asks before replacing weights
+    // when `ask`. False when nothing changed.
+    bool openFile(const QString& path, bool ask = true);
+    bool saveWeights();  // false when cancelled or failed
+    bool saveResults();
+
+    // The close prompt: true when the window may close.
+    bool mayClose();
+
+    // Weights as last opened or saved count as unchanged.
+    void markSaved();
+    bool unsavedWeights() const;
+
+private:
+    int32_t vertexCount() const;
+    bool writeFile(const QString& path, const QString& what,
+                   const std::function<void(class TextSink&, struct SearchControl&)>& write);
+
+    TForm1& form_;
+    std::optional<uint64_t> saved_;  // fingerprint of the weights last opened or saved
+};
+
+}  // namespace velorn
