@@ -11,6 +11,7 @@ packages=(
   fonts-liberation
   xvfb xauth
   appstream desktop-file-utils
+  file  # cpack -G DEB finds the program's libraries with it
 )
 
 missing=()
