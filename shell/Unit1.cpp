@@ -326,7 +326,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e)
 
 void TForm1::showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos)
 {
-    velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_);
+    velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, [this] { showGraph(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

@@ -25,7 +25,8 @@ QAction* addEntry(QMenu& menu, const QString& name, const QString& text, const Q
 
 }  // namespace
 
-void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& transfer)
+void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& transfer,
+                    const std::function<void()>& showGraph)
 {
     const bool editing = grid->editorOpen();
     addEntry(menu, QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
@@ -39,19 +40,25 @@ void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& tra
              [grid, &transfer] { transfer.selectAll(grid); })
         ->setEnabled(!editing);
     menu.addSeparator();
-    addEntry(menu, QStringLiteral("openWeights"), QStringLiteral("Open weights..."),
+    addEntry(menu, QStringLiteral("openWeights"), QStringLiteral("Open weights\u2026"),
              QKeySequence(Qt::CTRL | Qt::Key_O), [&transfer] { transfer.openWeights(); });
-    addEntry(menu, QStringLiteral("saveWeights"), QStringLiteral("Save weights..."),
+    addEntry(menu, QStringLiteral("saveWeights"), QStringLiteral("Save weights\u2026"),
              QKeySequence(Qt::CTRL | Qt::Key_S), [&transfer] { transfer.saveWeights(); });
-    addEntry(menu, QStringLiteral("saveResults"), QStringLiteral("Save results..."),
+    addEntry(menu, QStringLiteral("saveResults"), QStringLiteral("Save results\u2026"),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [&transfer] { transfer.saveResults(); });
+    if (showGraph) {
+        menu.addSeparator();
+        addEntry(menu, QStringLiteral("showGraph"), QStringLiteral("Show graph"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                 showGraph);
+    }
 }
 
-void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer)
+void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,
+                   const std::function<void()>& showGraph)
 {
     QMenu menu(grid);
     menu.setObjectName(QString::fromLatin1(kTableMenuName));
-    buildTableMenu(menu, grid, inputTable, transfer);
+    buildTableMenu(menu, grid, inputTable, transfer, showGraph);
     menu.exec(globalPos);
 }
 

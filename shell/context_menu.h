@@ -2,6 +2,8 @@
 // Every entry is built in buildTableMenu, in the order it shows.
 #pragma once
 
+#include <functional>
+
 class QMenu;
 class QPoint;
 
@@ -13,11 +15,14 @@ class StringGrid;
 inline constexpr const char* kTableMenuName = "velornTableMenu";
 
 // Fills `menu` for `grid`: Copy, Paste (input table only), Select all, then
-// the file entries, each with its shortcut.
-void buildTableMenu(QMenu& menu, StringGrid* grid, bool inputTable, DataTransfer& transfer);
+// the file entries, then "Show graph" when `showGraph` is set, each with its
+// shortcut.
+void buildTableMenu(QMenu& menu, StringGrid* grid, bool inputTable, DataTransfer& transfer,
+                    const std::function<void()>& showGraph = {});
 
 // Shows the menu at `globalPos` and runs the chosen entry. Raises none of
 // the grid's own events.
-void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer);
+void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,
+                   const std::function<void()>& showGraph = {});
 
 }  // namespace velorn

@@ -597,8 +597,9 @@ void DataTransferTest::contextMenuEntriesAndKeys()
     QTRY_VERIFY(copied);
     QStringList expected{"Copy\tCtrl+C"};
     if (input) expected << "Paste\tCtrl+V";
-    expected << "Select all\tCtrl+A" << "-" << "Open weights...\tCtrl+O" << "Save weights...\tCtrl+S"
-             << "Save results...\tCtrl+Shift+S";
+    expected << "Select all\tCtrl+A" << "-" << QString::fromUtf8("Open weights\u2026\tCtrl+O")
+             << QString::fromUtf8("Save weights\u2026\tCtrl+S") << QString::fromUtf8("Save results\u2026\tCtrl+Shift+S")
+             << "-" << "Show graph\tCtrl+G";
     QCOMPARE(entries, expected);
     QTRY_COMPARE(clipboardText(), QString(input ? "8\n" : "\n"));
 }
