@@ -158,9 +158,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
-    // Both watch `tables`, which goes before the child widgets do.
+    // These watch `tables`, which goes before the child widgets do; the
+    // grids let go of their table as they are deleted. Their handlers
+    // are unbound first, so a closing editor changes no cell on the way.
     delete graph_;
     delete resultPaths;
+    for (velorn::StringGrid* grid : {StringGrid1, StringGrid2}) {
+        grid->OnSelectCell = nullptr;
+        grid->OnSetEditText = nullptr;
+    }
+    delete StringGrid1;
+    StringGrid1 = nullptr;
+    delete StringGrid2;
+    StringGrid2 = nullptr;
 }
 
 void TForm1::bindClick(QPushButton* button, void (TForm1::*handler)(QObject*))

@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
 #ifndef Q_OS_WIN
     if (!haveDisplay()) {
         std::fputs("Velorn: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "run it under a virtual one: xvfb-run ./Velorn\n",
+                   "run it under a virtual one: xvfb-run Velorn\n",
                    stderr);
         return 1;
     }
