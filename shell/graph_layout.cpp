@@ -9,6 +9,22 @@ namespace velorn {
 
 namespace {
 
+struct Bounds {
+    double minX, maxX, minY, maxY;
+};
+
+Bounds boundsOf(const std::vector<LayoutPoint>& p)
+{
+    Bounds b{p[0].x, p[0].x, p[0].y, p[0].y};
+    for (const LayoutPoint& q : p) {
+        b.minX = std::min(b.minX, q.x);
+        b.maxX = std::max(b.maxX, q.x);
+        b.minY = std::min(b.minY, q.y);
+        b.maxY = std::max(b.maxY, q.y);
+    }
+    return b;
+}
+
 std::vector<LayoutPoint> circle(int32_t n)
 {
     std::vector<LayoutPoint> p(static_cast<size_t>(n));
@@ -47,13 +63,7 @@ std::vector<LayoutPoint> forceDirected(int32_t n, const std::vector<LayoutEdge>&
     for (int round = 0; round < rounds && work < 20'000'000; ++round) {
         const double temperature = 0.1 * (1.0 - static_cast<double>(round) / rounds) + 0.002;
         std::fill(shift.begin(), shift.end(), LayoutPoint{});
-        double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-        for (const LayoutPoint& q : p) {
-            minX = std::min(minX, q.x);
-            maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y);
-            maxY = std::max(maxY, q.y);
-        }
+        const auto [minX, maxX, minY, maxY] = boundsOf(p);
         // At most 512 x 512 cells: a wider spread gets coarser cells (which
         // only lets more far vertices push a little).
         const double side = std::max({cell, (maxX - minX) / 511, (maxY - minY) / 511});
@@ -112,13 +122,7 @@ std::vector<LayoutPoint> forceDirected(int32_t n, const std::vector<LayoutEdge>&
         }
     }
     // Back into the unit box, centred.
-    double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const LayoutPoint& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    const auto [minX, maxX, minY, maxY] = boundsOf(p);
     const double scale = 2.0 / std::max({maxX - minX, maxY - minY, 1e-9});
     for (LayoutPoint& q : p) {
         q.x = (q.x - (minX + maxX) / 2) * scale;

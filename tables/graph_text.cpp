@@ -730,18 +730,27 @@ int32_t vertexOf(std::string_view f, int64_t line, size_t field)
     return *v;
 }
 
+// The next line that holds data: comments and blank lines are skipped, and
+// so is the header line while `header` is still set.
+bool nextDataLine(LineReader& lines, std::string_view& line, bool& header)
+{
+    while (lines.next(line)) {
+        if (isComment(line) || isBlank(line)) continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 // The first line of the list that names the pair (u, v), either way round.
 int64_t firstLineOf(ByteSource& source, bool header, int32_t u, int32_t v)
 {
     LineReader lines(source);
     std::string_view line;
-    bool skipHeader = header;
-    while (lines.next(line)) {
-        if (isComment(line) || isBlank(line)) continue;
-        if (skipHeader) {
-            skipHeader = false;
-            continue;
-        }
+    while (nextDataLine(lines, line, header)) {
         const std::vector<std::string_view> f = splitFields(line);
         const std::optional<int32_t> a = tryParseInt(fileField(f[0])), b = tryParseInt(fileField(f[1]));
         if (a && b && ((*a == u && *b == v) || (*a == v && *b == u))) return lines.number();
@@ -756,13 +765,7 @@ Graph readEdgeList(ByteSource& source, bool header, SearchControl* control)
     int32_t n = 0;
     LineReader lines(source);
     std::string_view line;
-    bool skipHeader = header;
-    while (lines.next(line)) {
-        if (isComment(line) || isBlank(line)) continue;
-        if (skipHeader) {
-            skipHeader = false;
-            continue;
-        }
+    while (nextDataLine(lines, line, header)) {
         if ((lines.number() & 1023) == 0) {
             checkCancel(control);
             if (control) control->done = control->total / 2 + lines.bytesRead();
