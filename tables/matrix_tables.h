@@ -13,6 +13,7 @@
 
 #include "search/graph_rules.h"
 #include "tables/table.h"
+#include "tables/vertex_names.h"
 
 namespace velorn {
 
@@ -25,6 +26,7 @@ struct MatrixTables {
     int32_t SelectedCol = 1;  // cell selected last in either table
     int32_t SelectedRow = 1;  // ... its row is the single-source start
     int32_t NumberedUpTo = 1; // lowest header index not written since the last resize
+    VertexNames names;         // from the file or paste the weights came from; numbered when empty
 };
 
 // Writes FormatInt(k) into the four header cells of k for k from
