@@ -78,12 +78,13 @@ void typeGraph(velorn::MatrixTables& t, const char* path, int32_t& n)
     velorn::startUp(t);
     velorn::applyVertexCount(t, velorn::FormatInt(std::max(n, 2)));
     std::vector<CellCode> codes(static_cast<size_t>(n));
+    velorn::Table::Bulk bulk(t.StringGrid1);
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = 0; j < n; ++j) {
             const int32_t x = w[static_cast<size_t>(i) * n + j];
             codes[static_cast<size_t>(j)] = x > 0 ? CellStore::codeOfInt(x) : CellStore::kEmpty;
         }
-        t.StringGrid1.cells().writeColumn(i + 1, 1, n, codes.data());
+        bulk.cells().writeColumn(i + 1, 1, n, codes.data());
     }
 }
 

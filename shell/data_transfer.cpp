@@ -194,7 +194,7 @@ void DataTransfer::copy(StringGrid* grid)
     ByteArraySink sink;
     const Table& table = grid->table();
     try {
-        // The worker only reads the table.
+        ReadLease lease(form_.tables.access());
         if (!withProgress(&form_, QStringLiteral("Copying %1 cells...").arg(int64_t(sel.width()) * sel.height()),
                           control, [&] { writeCells(table, sel.x(), sel.y(), sel.width(), sel.height(), '\t', sink, &control); }))
             return;
@@ -242,9 +242,15 @@ void DataTransfer::paste()
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Not enough memory to paste this block. The table is unchanged.");
     }
-    // Grown through the count control, exactly as if the count were typed.
+    // One step to undo, the count it grew included. Grown through the
+    // count control, exactly as if the count were typed.
+    History::Step step(form_.tables.history(), "Paste");
     if (needed > vertexCount()) form_.SpinEdit1->setText(QString::number(needed));
     if (needed > vertexCount()) return;  // the count control did not take it
+    const int32_t col = grid->Col(), row = grid->Row();
+    const int rows = static_cast<int>(block.rows), cols = static_cast<int>(block.cols);
+    step.keepTiles(col, row, cols, rows);
+    step.keepTiles(row, col, rows, cols);  // the mirrors
     const PasteOutcome outcome = staged.commit(form_.tables.StringGrid1);
     if (outcome.disagreed || outcome.failed) showInfoBox(pasteReport(outcome));
 }
@@ -276,9 +282,12 @@ bool DataTransfer::openFile(const QString& path, bool askFirst)
         showErrorBox(shownPath(path) + QStringLiteral(": not enough memory to open it. The table is unchanged."));
         return false;
     }
-    // As if the count were typed, then the weights, then a cleared result.
+    // As if the count were typed, then the weights, then a cleared result;
+    // one step to undo.
+    History::Step step(form_.tables.history(), "Open");
     form_.SpinEdit1->setText(QString::number(graph.n));
     if (vertexCount() != graph.n) return false;  // the count control did not take it
+    step.keepTiles(1, 1, graph.n, graph.n);
     loadGraph(form_.tables.StringGrid1, graph);
     ClearTable(form_.tables, ResultTable);
     markSaved();
@@ -298,6 +307,7 @@ bool DataTransfer::writeFile(const QString& path, const QString& what,
     SaveFileSink sink(file);
     SearchControl control;
     try {
+        ReadLease lease(form_.tables.access());
         if (!withProgress(&form_, what, control, [&] { write(sink, control); })) {
             file.cancelWriting();
             return false;

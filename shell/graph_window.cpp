@@ -17,7 +17,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSvgGenerator>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -110,7 +109,7 @@ private:
     GraphWindow* window_;
     MatrixTables& tables_;
     ResultPaths* paths_;
-    int watcher_ = 0;
+    Subscription subscription_;
 
     // Graph as last read (dirty_ until read again).
     bool dirty_ = true;
@@ -153,19 +152,13 @@ GraphCanvas::GraphCanvas(GraphWindow* window, MatrixTables& tables, ResultPaths*
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    watcher_ = tables_.StringGrid1.addWatcher([this](const Table::Change&) {
-        if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, [this] { graphChanged(); }, Qt::QueuedConnection);
-        else
-            graphChanged();
+    subscription_ = tables_.subscribe(Rank::Pictures, [this](const DocumentChange& c) {
+        if (c.input.any()) graphChanged();
     });
     connect(paths_, &ResultPaths::changed, this, [this] { resultChanged(); });
 }
 
-GraphCanvas::~GraphCanvas()
-{
-    tables_.StringGrid1.removeWatcher(watcher_);
-}
+GraphCanvas::~GraphCanvas() = default;
 
 GraphWindow::Regime GraphCanvas::regime() const
 {
@@ -304,12 +297,12 @@ void GraphCanvas::ensurePath()
     treeFrom_.clear();
     unreached_.clear();
     start_ = 0;
-    const ResultOrigin& origin = paths_->origin();
+    const ResultOrigin& origin = tables_.resultOrigin();
     const Table& input = tables_.StringGrid1;
     const Table& result = tables_.StringGrid2;
-    const bool current = origin.kind != ResultOrigin::None && !paths_->stale() && origin.n == n();
+    const bool current = origin.kind != ResultOrigin::None && !tables_.resultsStale() && origin.n == n();
     if (origin.kind == ResultOrigin::SingleSource && current) start_ = origin.start;
-    if (paths_->stale()) {
+    if (tables_.resultsStale()) {
         pathText_ = ResultPaths::staleText();
         return;
     }

@@ -292,7 +292,8 @@ PasteOutcome StagedPaste::commit(Table& input)
 {
     assert(staged_);
     assert(row_ + static_cast<int64_t>(widths_.size()) - 1 < input.rowCount());
-    CellStore& cells = input.cells();
+    Table::Bulk bulk(input);
+    CellStore& cells = bulk.cells();
     // Every cell the paste wrote lies in a row's run of fields or in its
     // mirror; both come over whole, as the staging store holds them.
     std::vector<CellCode> buf;
@@ -330,7 +331,6 @@ PasteOutcome StagedPaste::commit(Table& input)
     }
     for (const auto& [c, r] : pooled) cells.setText(c, r, staged_->text(c, r));
     staged_.reset();
-    input.cellsChanged();
     return outcome_;
 }
 
@@ -826,6 +826,7 @@ void loadGraph(Table& input, const Graph& g)
     constexpr int32_t kStrip = CellStore::kTileSide;
     std::vector<CellCode> strip(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
     auto codeOf = [](uint16_t w) { return w ? CellStore::codeOfInt(w) : CellStore::kEmpty; };
+    Table::Bulk bulk(input);
     for (int32_t c0 = 1; c0 <= n; c0 += kStrip) {
         const int32_t w = std::min(kStrip, n - c0 + 1);
         for (int32_t k = 0; k < w; ++k) {
@@ -842,9 +843,8 @@ void loadGraph(Table& input, const Graph& g)
             for (int32_t k = 0; k < w && c0 + k < r; ++k)
                 strip[static_cast<size_t>(k) * n + static_cast<size_t>(r - 1)] = codeOf(along[c0 + k - 1]);
         }
-        input.cells().writeBlock(c0, 1, w, n, strip.data(), static_cast<size_t>(n));
+        bulk.cells().writeBlock(c0, 1, w, n, strip.data(), static_cast<size_t>(n));
     }
-    input.cellsChanged();
 }
 
 // ---------------------------------------------------------------- writing

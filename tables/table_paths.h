@@ -8,17 +8,10 @@
 #include <string>
 
 #include "search/paths.h"
+#include "tables/result_origin.h"
 #include "tables/table.h"
 
 namespace velorn {
-
-// The search that wrote the result table, and what it ran on.
-struct ResultOrigin {
-    enum Kind { None, SingleSource, AllPairs };
-    Kind kind = None;
-    int32_t n = 0;      // vertex count of the search
-    int32_t start = 0;  // SingleSource: the start vertex
-};
 
 // Path of result cell (col, row): after the all-pairs search from row to
 // col; after the single-source search, in column 1 or 2 of row r, from the
