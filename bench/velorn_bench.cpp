@@ -262,10 +262,14 @@ int runTransfer(const std::string& cmd, int argc, char** argv)
         velorn::StagedPaste paste(text, 1, 1);
         const velorn::PasteBlock block = paste.measure();
         velorn::applyVertexCount(into, velorn::FormatInt(static_cast<int32_t>(velorn::verticesNeeded(block, 1, 1))));
-        paste.prepare();
+        paste.prepare(into.StringGrid1.cells());
+        // The commit is what runs on the window's thread, after the dialog.
+        const double k0 = now(), kc0 = cpuNow();
         const velorn::PasteOutcome o = paste.commit(into.StringGrid1);
+        const double commitSecs = now() - k0, commitCpu = cpuNow() - kc0;
         const double secs = now() - t0, cpu = cpuNow() - c0;
         std::printf("cpu_seconds %.6f\n", cpu);
+        std::printf("commit_seconds %.6f commit_cpu_seconds %.6f\n", commitSecs, commitCpu);
         if (velorn::weightsFingerprint(into.StringGrid1, n) != want || o.failed || o.disagreed)
             throw std::runtime_error("pasted table differs from the copied one");
         std::printf("bytes %zu ns_per_cell %.2f\n", text.size(), secs * 1e9 / (double(n) * n));

@@ -232,12 +232,13 @@ void DataTransfer::paste()
                                      .arg(grid->Row())
                                      .arg(grid->Col())
                                      .toStdString());
-    // Worked out on a worker without touching the tables, so Cancel leaves
-    // them as they were; then the count grows and the cells go in.
+    // Worked out on a worker, in whole tiles beside the table, so Cancel
+    // leaves it as it was; then the count grows and the tiles go in.
     SearchControl control;
     try {
+        ReadLease lease(form_.tables.access());
         if (!withProgress(&form_, QStringLiteral("Pasting %1 rows...").arg(block.rows), control,
-                          [&] { staged.prepare(&control); }))
+                          [&] { staged.prepare(form_.tables.StringGrid1.cells(), &control); }))
             return;
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Not enough memory to paste this block. The table is unchanged.");
@@ -247,11 +248,8 @@ void DataTransfer::paste()
     History::Step step(form_.tables.history(), "Paste");
     if (needed > vertexCount()) form_.SpinEdit1->setText(QString::number(needed));
     if (needed > vertexCount()) return;  // the count control did not take it
-    const int32_t col = grid->Col(), row = grid->Row();
-    const int rows = static_cast<int>(block.rows), cols = static_cast<int>(block.cols);
-    step.keepTiles(col, row, cols, rows);
-    step.keepTiles(row, col, rows, cols);  // the mirrors
     const PasteOutcome outcome = staged.commit(form_.tables.StringGrid1);
+    step.adoptTiles(staged.takeReplaced(), staged.tiles());
     if (outcome.disagreed || outcome.failed) showInfoBox(pasteReport(outcome));
 }
 
