@@ -39,7 +39,7 @@ struct History::Record {
     }
 };
 
-History::History(Table& input) : input_(input) {}
+History::History(Table& input, size_t capBytes) : input_(input), capBytes_(capBytes) {}
 
 History::~History() = default;
 
@@ -76,7 +76,7 @@ void History::push(std::unique_ptr<Record> record)
     undo_.push_back(std::move(record));
     // Oldest first, but never the step just made.
     size_t total = bytes();
-    while (total > kCapBytes && undo_.size() > 1) {
+    while (total > capBytes_ && undo_.size() > 1) {
         total -= undo_.front()->bytes();
         undo_.erase(undo_.begin());
     }

@@ -35,7 +35,7 @@ class History {
 public:
     static constexpr size_t kCapBytes = size_t(256) << 20;
 
-    explicit History(Table& input);
+    explicit History(Table& input, size_t capBytes = kCapBytes);
     ~History();
     History(const History&) = delete;
     History& operator=(const History&) = delete;
@@ -97,6 +97,7 @@ private:
     void apply(Record& record, bool forward);
 
     Table& input_;
+    size_t capBytes_;
     std::function<void(int32_t)> setCount_;
     std::vector<std::unique_ptr<Record>> undo_;  // oldest first
     std::vector<std::unique_ptr<Record>> redo_;  // next to redo last
