@@ -153,15 +153,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     auto* graphKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(graphKey, &QShortcut::activated, this, &TForm1::showGraph);
 
-    transfer_ = std::make_unique<velorn::DataTransfer>(*this);
+    // Counts set by a paste, an open or an undo go through the count
+    // control, as if typed.
+    auto setCount = [this](int32_t n) { SpinEdit1->setText(QString::number(n)); };
+    transfer_ = std::make_unique<velorn::DataTransfer>(
+        velorn::DataTransfer::Window{tables, StringGrid1, StringGrid2, this, setCount});
     setAcceptDrops(true);
 
-    // A typed weight is one step from the editor's opening to its close;
-    // an undone count goes back through the count control, as if typed.
+    // A typed weight is one step from the editor's opening to its close.
     connect(StringGrid1, &velorn::StringGrid::editingStarted, this,
             [this](int col, int row) { tables.history().beginTyping(col, row); });
     connect(StringGrid1, &velorn::StringGrid::editingFinished, this, [this] { tables.history().endTyping(); });
-    tables.history().setCountSetter([this](int32_t n) { SpinEdit1->setText(QString::number(n)); });
+    tables.history().setCountSetter(setCount);
 
     velorn::runGuarded([this] { FormCreate(this); });
 }

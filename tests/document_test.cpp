@@ -335,6 +335,29 @@ TEST(History, ATypedEditIsOneStepWithItsMirrorAndNothingIsAStepThatChangedNothin
     EXPECT_EQ(t.history().redoLabel(), "Clear");
 }
 
+TEST(History, AnUndoTellsWhatTheChangeItselfWouldTell)
+{
+    MatrixTables t;
+    startUp(t);
+    fillRandomWeights(t, 3);
+    t.history().beginTyping(2, 4);
+    t.StringGrid1.setText(2, 4, "37");
+    checkWeight(t.StringGrid1, 2, 4);
+    t.history().endTyping();
+    Notices n(t);
+    t.history().undo();  // the typed weight: cell by cell, as typing writes
+    ASSERT_EQ(n.seen.size(), 2u);
+    EXPECT_FALSE(n.seen[0].input.manyCells || n.seen[1].input.manyCells);
+    EXPECT_TRUE(n.seen[0].input.mayHaveWritten(4, 2) && n.seen[1].input.mayHaveWritten(2, 4));
+    n.seen.clear();
+    t.history().undo();  // Random: the whole table at once
+    ASSERT_EQ(n.seen.size(), 1u);
+    EXPECT_TRUE(n.seen[0].input.manyCells);
+    t.history().redo();
+    t.history().redo();
+    EXPECT_EQ(t.StringGrid1.text(4, 2), "37");
+}
+
 TEST(History, ACountUndoneGoesThroughTheCountSetterAndMakesResultsStale)
 {
     MatrixTables t;

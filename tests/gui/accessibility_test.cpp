@@ -194,8 +194,7 @@ void AccessibilityTest::errorBoxIsNamedByItsTitle()
 void AccessibilityTest::progressDialogIsNamedByWhatRuns()
 {
     Fixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     // Long enough to show a known share done before Cancel.
     f.typeCount("5000");
     f.click(f.form->RandomSet);
@@ -221,7 +220,6 @@ void AccessibilityTest::progressDialogIsNamedByWhatRuns()
     watch.start();
     f.click(f.form->Floid);
     watch.stop();
-    velorn::progressDelay = delay;
     QCOMPARE(nameWhileRunning, QString("Floid: searching all pairs..."));
     QCOMPARE(barName, nameWhileRunning);
     QCOMPARE(exposedValue, barValue);
