@@ -9,7 +9,7 @@ namespace velorn {
 
 QString ResultPaths::staleText()
 {
-    return QStringLiteral("The weights changed after this result; run the search again.");
+    return QString::fromUtf8(kStaleResultText);
 }
 
 ResultPaths::ResultPaths(MatrixTables& tables, StringGrid* input, StringGrid* result, QObject* parent)
@@ -34,17 +34,12 @@ ResultPaths::~ResultPaths()
 
 GraphPath ResultPaths::cellPath(int col, int row) const
 {
-    if (tables_.resultsStale()) return {};
-    return resultPath(tables_.StringGrid1, tables_.StringGrid2, tables_.resultOrigin(), col, row);
+    return velorn::cellPath(tables_, col, row);
 }
 
 QString ResultPaths::cellText(int col, int row) const
 {
-    if (tables_.resultOrigin().kind == ResultOrigin::None || col < 1 || row < 1 ||
-        tables_.StringGrid2.text(col, row).empty())
-        return {};
-    if (tables_.resultsStale()) return staleText();
-    return QString::fromStdString(pathText(cellPath(col, row)));
+    return QString::fromStdString(cellPathText(tables_, col, row));
 }
 
 QPoint ResultPaths::chosenCell() const

@@ -23,6 +23,15 @@ GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin
 std::string resultPathText(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col,
                            int32_t row);
 
+class MatrixTables;
+
+// What a result cell says of its path, as the document stands: nothing for
+// a header, an empty cell or no results; the notice below once the weights
+// or the count changed after the search; else its path text.
+inline constexpr const char* kStaleResultText = "The weights changed after this result; run the search again.";
+GraphPath cellPath(const MatrixTables& tables, int32_t col, int32_t row);  // Broken when stale
+std::string cellPathText(const MatrixTables& tables, int32_t col, int32_t row);
+
 // Weight of the edge between u and v as the searches read it (in(u, v)):
 // the value of its text when that is 1 or more, else kNoEdge.
 Weight inputWeight(const Table& input, int32_t u, int32_t v);
