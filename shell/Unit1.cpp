@@ -205,6 +205,13 @@ void TForm1::FormCreate(QObject*)
 
 void TForm1::SpinEdit1Change(QObject*)
 {
+    if (tables.access().leased()) {
+        // Only a screen reader reaches the count while a worker reads the
+        // tables: its value is refused, as a press on a button is.
+        QApplication::beep();
+        SpinEdit1->setText(QString::number(tables.vertexCount()));
+        return;
+    }
     velorn::applyVertexCount(tables, SpinEdit1->text().toStdString());
 }
 

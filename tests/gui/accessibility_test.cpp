@@ -246,6 +246,7 @@ void AccessibilityTest::pressDuringASearchChangesNothing()
         pressed = true;
         for (QWidget* button : {static_cast<QWidget*>(f.form->RandomSet), static_cast<QWidget*>(f.form->Clear)})
             accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        accessible(f.form->SpinEdit1)->valueInterface()->setCurrentValue(12);
         QTest::mouseClick(dialog->findChild<QPushButton*>("cancel"), Qt::LeftButton);
     });
     watch.start();
@@ -253,6 +254,8 @@ void AccessibilityTest::pressDuringASearchChangesNothing()
     watch.stop();
     QVERIFY(pressed);
     QCOMPARE(block(f.t.StringGrid1, 30, 30), before);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("3000"));
+    QCOMPARE(f.t.vertexCount(), 3000);
     QCOMPARE(f.t.history().undoLabel(), std::string("Random"));
 }
 
