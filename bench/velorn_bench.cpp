@@ -11,6 +11,7 @@
 //   velorn-bench paste N           (Random, its input block as copied, pasted into empty tables)
 //   velorn-bench save N FILE [edges]  (Random, the weights written as a matrix or an edge list)
 //   velorn-bench open FILE         (a weight file read into fresh tables; run it alone for its peak memory)
+//   velorn-bench undo N            (Random over Random, then undo and redo it; the history's memory)
 //
 // Graph file: little-endian int32 N, then N * N int32 row-major, row i the
 // weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
@@ -78,12 +79,13 @@ void typeGraph(velorn::MatrixTables& t, const char* path, int32_t& n)
     velorn::startUp(t);
     velorn::applyVertexCount(t, velorn::FormatInt(std::max(n, 2)));
     std::vector<CellCode> codes(static_cast<size_t>(n));
+    velorn::Table::Bulk bulk(t.StringGrid1);
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = 0; j < n; ++j) {
             const int32_t x = w[static_cast<size_t>(i) * n + j];
             codes[static_cast<size_t>(j)] = x > 0 ? CellStore::codeOfInt(x) : CellStore::kEmpty;
         }
-        t.StringGrid1.cells().writeColumn(i + 1, 1, n, codes.data());
+        bulk.cells().writeColumn(i + 1, 1, n, codes.data());
     }
 }
 
@@ -193,7 +195,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT | path N\n"
-                 "       velorn-bench copy N | paste N | save N FILE [edges] | open FILE\n");
+                 "       velorn-bench copy N | paste N | save N FILE [edges] | open FILE | undo N\n");
     return 2;
 }
 
@@ -261,10 +263,14 @@ int runTransfer(const std::string& cmd, int argc, char** argv)
         velorn::StagedPaste paste(text, 1, 1);
         const velorn::PasteBlock block = paste.measure();
         velorn::applyVertexCount(into, velorn::FormatInt(static_cast<int32_t>(velorn::verticesNeeded(block, 1, 1))));
-        paste.prepare();
+        paste.prepare(into.StringGrid1.cells());
+        // The commit is what runs on the window's thread, after the dialog.
+        const double k0 = now(), kc0 = cpuNow();
         const velorn::PasteOutcome o = paste.commit(into.StringGrid1);
+        const double commitSecs = now() - k0, commitCpu = cpuNow() - kc0;
         const double secs = now() - t0, cpu = cpuNow() - c0;
         std::printf("cpu_seconds %.6f\n", cpu);
+        std::printf("commit_seconds %.6f commit_cpu_seconds %.6f\n", commitSecs, commitCpu);
         if (velorn::weightsFingerprint(into.StringGrid1, n) != want || o.failed || o.disagreed)
             throw std::runtime_error("pasted table differs from the copied one");
         std::printf("bytes %zu ns_per_cell %.2f\n", text.size(), secs * 1e9 / (double(n) * n));
@@ -368,6 +374,37 @@ int run(int argc, char** argv)
         return 0;
     }
     if (cmd == "path" && argc == 3) return benchPath(t, argv[2]);
+    if (cmd == "undo" && argc == 3) {
+        const int32_t n = countArg(argv[2]);
+        velorn::startUp(t);
+        velorn::applyVertexCount(t, argv[2]);
+        velorn::fillRandomWeights(t, velorn::clockSeed());
+        const uint64_t first = velorn::weightsFingerprint(t.StringGrid1, n);
+        // The second Random keeps the whole first table for its undo.
+        double t0 = now();
+        double c0 = cpuNow();
+        velorn::fillRandomWeights(t, velorn::clockSeed() + 1);
+        std::printf("random_seconds %.6f random_cpu_seconds %.6f\n", now() - t0, cpuNow() - c0);
+        const uint64_t second = velorn::weightsFingerprint(t.StringGrid1, n);
+        std::printf("history_mib %.1f steps %zu\n", double(t.history().bytes()) / (1 << 20), t.history().steps());
+        t0 = now();
+        c0 = cpuNow();
+        t.history().undo();
+        const double undoSecs = now() - t0, undoCpu = cpuNow() - c0;
+        if (velorn::weightsFingerprint(t.StringGrid1, n) != first) throw std::runtime_error("undo: not the first table");
+        t0 = now();
+        t.history().redo();
+        const double redoSecs = now() - t0;
+        if (velorn::weightsFingerprint(t.StringGrid1, n) != second) throw std::runtime_error("redo: not the second table");
+        std::printf("undo_seconds %.6f undo_cpu_seconds %.6f redo_seconds %.6f\n", undoSecs, undoCpu, redoSecs);
+        // The same fill over a full table with nothing kept, for the cost of keeping.
+        t0 = now();
+        c0 = cpuNow();
+        velorn::fillRandom(t.StringGrid1, velorn::clockSeed() + 2);
+        std::printf("unkept_random_seconds %.6f unkept_random_cpu_seconds %.6f\n", now() - t0, cpuNow() - c0);
+        printTail(std::max(undoSecs, redoSecs));
+        return 0;
+    }
     if (cmd == "cycles" && argc == 4) {
         const std::optional<int32_t> n = velorn::tryParseInt(argv[2]), count = velorn::tryParseInt(argv[3]);
         if (!n || *n < 2 || *n > velorn::MaxVertices || !count || *count < 1) throw BadInput("cycles N COUNT");

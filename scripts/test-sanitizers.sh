@@ -20,6 +20,19 @@ echo "asan: $((t1 - t0)) s"
 
 cmake --preset tsan
 cmake --build --preset tsan
-ctest --preset tsan
+# First the canary: a deliberate race between a worker and a Qt timer's
+# handler. A stage that does not report it would pass anything.
+canary=$(ctest --preset tsan -L canary 2>&1) && {
+  echo "$canary"
+  echo "tsan: the canary's race was not reported" >&2
+  exit 1
+}
+if ! grep -q "WARNING: ThreadSanitizer: data race" <<<"$canary" || ! grep -q "raceOnCount" <<<"$canary"; then
+  echo "$canary"
+  echo "tsan: the canary failed without reporting its race" >&2
+  exit 1
+fi
+echo "tsan: the canary's race was reported"
+ctest --preset tsan -LE canary
 t2=$(stamp)
 echo "tsan: $((t2 - t1)) s"

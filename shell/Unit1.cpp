@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -68,10 +69,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
-velorn::StringGrid* makeGrid(QWidget* parent, velorn::Table& table, const QString& name, const QString& accessible,
-                             bool editing, int left)
+velorn::StringGrid* makeGrid(QWidget* parent, velorn::MatrixTables& tables, velorn::Table& table, const QString& name,
+                             const QString& accessible, bool editing, int left)
 {
-    auto* grid = new velorn::StringGrid(table, parent);
+    auto* grid = new velorn::StringGrid(tables, table, parent);
     grid->setObjectName(name);
     grid->setAccessibleName(accessible);
     grid->setEditing(editing);
@@ -97,7 +98,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     resize(ClientWidth, ClientHeight);
     setMaximumWidth(ClientWidth);
 
-    StringGrid1 = makeGrid(this, tables.StringGrid1, QStringLiteral("StringGrid1"), QStringLiteral("Weights"), true, 0);
+    StringGrid1 =
+        makeGrid(this, tables, tables.StringGrid1, QStringLiteral("StringGrid1"), QStringLiteral("Weights"), true, 0);
 
     QFrame* countPanel = makePanel(this, QRect(0, 0, 185, 33));
     StaticText1 = new QLabel(QStringLiteral("Amount of units"), countPanel);
@@ -116,7 +118,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     Deikstra = makeButton(Panel2, QStringLiteral("Deikstra"), QStringLiteral("Deikstra"), QRect(6, 5, 75, 22));
     Floid = makeButton(Panel2, QStringLiteral("Floid"), QStringLiteral("Floid"), QRect(86, 5, 75, 22));
 
-    StringGrid2 = makeGrid(this, tables.StringGrid2, QStringLiteral("StringGrid2"), QStringLiteral("Results"), false, 288);
+    StringGrid2 = makeGrid(this, tables, tables.StringGrid2, QStringLiteral("StringGrid2"), QStringLiteral("Results"),
+                           false, 288);
 
     Panel1 = makePanel(this, QRect(368, 0, 201, 33));
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -150,33 +153,49 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     auto* graphKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(graphKey, &QShortcut::activated, this, &TForm1::showGraph);
 
-    transfer_ = std::make_unique<velorn::DataTransfer>(*this);
+    // Counts set by a paste, an open or an undo go through the count
+    // control, as if typed.
+    auto setCount = [this](int32_t n) { SpinEdit1->setText(QString::number(n)); };
+    transfer_ = std::make_unique<velorn::DataTransfer>(
+        velorn::DataTransfer::Window{tables, StringGrid1, StringGrid2, this, setCount});
     setAcceptDrops(true);
+
+    // A typed weight is one step from the editor's opening to its close.
+    connect(StringGrid1, &velorn::StringGrid::editingStarted, this,
+            [this](int col, int row) { tables.history().beginTyping(col, row); });
+    connect(StringGrid1, &velorn::StringGrid::editingFinished, this, [this] { tables.history().endTyping(); });
+    tables.history().setCountSetter(setCount);
 
     velorn::runGuarded([this] { FormCreate(this); });
 }
 
 TForm1::~TForm1()
 {
-    // These watch `tables`, which goes before the child widgets do; the
-    // grids let go of their table as they are deleted. Their handlers
-    // are unbound first, so a closing editor changes no cell on the way.
-    delete graph_;
-    delete resultPaths;
+    // The controls and windows watch `tables`, so they go before it, last
+    // made first, as members would. Unbound first, so that a closing
+    // editor changes no cell on the way.
     for (velorn::StringGrid* grid : {StringGrid1, StringGrid2}) {
         grid->OnSelectCell = nullptr;
         grid->OnSetEditText = nullptr;
     }
-    delete StringGrid1;
-    StringGrid1 = nullptr;
-    delete StringGrid2;
-    StringGrid2 = nullptr;
+    tables.history().setCountSetter(nullptr);
+    while (!children().isEmpty()) delete children().last();
+    StringGrid1 = StringGrid2 = nullptr;
+    graph_ = nullptr;
+    resultPaths = nullptr;
 }
 
 void TForm1::bindClick(QPushButton* button, void (TForm1::*handler)(QObject*))
 {
-    connect(button, &QPushButton::clicked, this,
-            [this, button, handler] { velorn::runGuarded([&] { (this->*handler)(button); }); });
+    connect(button, &QPushButton::clicked, this, [this, button, handler] {
+        // Modality keeps the mouse and keys away while a worker reads the
+        // tables, but not a screen reader's "press".
+        if (tables.access().leased()) {
+            QApplication::beep();
+            return;
+        }
+        velorn::runGuarded([&] { (this->*handler)(button); });
+    });
 }
 
 void TForm1::FormCreate(QObject*)
@@ -186,6 +205,13 @@ void TForm1::FormCreate(QObject*)
 
 void TForm1::SpinEdit1Change(QObject*)
 {
+    if (tables.access().leased()) {
+        // Only a screen reader reaches the count while a worker reads the
+        // tables: its value is refused, as a press on a button is.
+        QApplication::beep();
+        SpinEdit1->setText(QString::number(tables.vertexCount()));
+        return;
+    }
     velorn::applyVertexCount(tables, SpinEdit1->text().toStdString());
 }
 
@@ -203,7 +229,7 @@ void TForm1::StringGrid1SetEditText(velorn::StringGrid* Sender, int ACol, int AR
 
 void TForm1::RandomSetClick(QObject*)
 {
-    velorn::fillRandom(tables.StringGrid1, velorn::clockSeed());
+    velorn::fillRandomWeights(tables, velorn::clockSeed());
 }
 
 void TForm1::ClearClick(QObject*)
@@ -231,10 +257,11 @@ void TForm1::runSearch(SearchKind kind)
 {
     const std::string count = SpinEdit1->text().toStdString();
     velorn::SearchControl control;
-    // The worker only reads the tables; the results are written here, on
-    // this thread, once it is done. Cancel therefore leaves both tables as
-    // they were.
+    // The worker reads the tables under a lease that keeps every write out;
+    // the results are written here, on this thread, once it is done.
+    // Cancel therefore leaves both tables as they were.
     auto compute = [&](auto job, const QString& what) {
+        velorn::ReadLease lease(tables.access());
         try {
             return velorn::runWithProgress<decltype(job())>(this, what, control, job);
         } catch (const std::bad_alloc&) {
@@ -244,16 +271,18 @@ void TForm1::runSearch(SearchKind kind)
     // Read before the search: what its result is the result of.
     velorn::ResultOrigin origin;
     origin.start = tables.SelectedRow;
-    // A commit that fails part way leaves a result that explains no path;
-    // a failure before it leaves the result table as it was.
+    // One operation: the results and where they came from are heard of
+    // together. A commit that fails part way leaves a result that explains
+    // no path; a failure before it leaves the result table as it was.
     auto commit = [&](auto write) {
+        velorn::MatrixTables::Operation op(tables);
         try {
             write();
         } catch (...) {
-            resultPaths->searchFailed();
+            tables.setResults({});
             throw;
         }
-        resultPaths->searchDone(origin);
+        tables.setResults(origin);
     };
     try {
         switch (kind) {
@@ -277,6 +306,16 @@ void TForm1::runSearch(SearchKind kind)
     } catch (const velorn::Cancelled&) {
         // The user's own choice: nothing to report, nothing changed.
     }
+}
+
+void TForm1::undo()
+{
+    tables.history().undo();
+}
+
+void TForm1::redo()
+{
+    tables.history().redo();
 }
 
 void TForm1::showGraph()
@@ -311,6 +350,7 @@ void TForm1::resizeEvent(QResizeEvent* e)
 void TForm1::keyPressEvent(QKeyEvent* e)
 {
     // Keys the focused control left alone arrive here.
+    if (undoKey(e)) return;
     if (transfer_->keyPress(e)) return;
     if (velorn::StringGrid* grid = transfer_->focusedGrid();
         grid && !grid->editorOpen() &&
@@ -321,6 +361,23 @@ void TForm1::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+bool TForm1::undoKey(QKeyEvent* e)
+{
+    // An open editor keeps its own Ctrl+Z.
+    if (StringGrid1->editorOpen() || StringGrid2->editorOpen()) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_Z) {
+        velorn::runGuarded([this] { undo(); });
+        return true;
+    }
+    if ((mods == (Qt::ControlModifier | Qt::ShiftModifier) && e->key() == Qt::Key_Z) ||
+        (mods == Qt::ControlModifier && e->key() == Qt::Key_Y)) {
+        velorn::runGuarded([this] { redo(); });
+        return true;
+    }
+    return false;
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e)
@@ -336,7 +393,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e)
 
 void TForm1::showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos)
 {
-    velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, [this] { showGraph(); });
+    velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, [this] { showGraph(); },
+                          &tables.history());
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

@@ -1,7 +1,6 @@
 // The main window: the input and result tables, the vertex-count control
 // and the five buttons. Its handlers are thin: each hands the event to the
-// table rules or a search over `tables`, which lives beside the controls
-// and outlives the grids that show it.
+// table rules or a search over `tables`, the document the controls show.
 #pragma once
 
 #include <QWidget>
@@ -32,7 +31,6 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Declared first: the grids below read and write it.
     velorn::MatrixTables tables;
 
     velorn::StringGrid* StringGrid1 = nullptr;
@@ -64,6 +62,10 @@ public:
     // Copy, paste, weight files and the close prompt.
     velorn::DataTransfer& transfer() { return *transfer_; }
 
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), and the menu's Undo and Redo.
+    void undo();
+    void redo();
+
 public slots:
     // The graph window (Ctrl+G): opened beside this window on first use,
     // hidden rather than closed, so it keeps its layout.
@@ -89,6 +91,7 @@ private:
     void bindClick(QPushButton* button, void (TForm1::*handler)(QObject*));
 
     void showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos);
+    bool undoKey(QKeyEvent* e);
 
     bool placed_ = false;  // centred once, on the first showing
     velorn::GraphWindow* graph_ = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/data_transfer.h"
 #include "shell/error_box.h"
 #include "shell/string_grid.h"
+#include "tables/history.h"
 
 namespace velorn {
 
@@ -26,9 +27,20 @@ QAction* addEntry(QMenu& menu, const QString& name, const QString& text, const Q
 }  // namespace
 
 void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& transfer,
-                    const std::function<void()>& showGraph)
+                    const std::function<void()>& showGraph, History* history)
 {
     const bool editing = grid->editorOpen();
+    if (history && (history->canUndo() || history->canRedo())) {
+        if (history->canUndo())
+            addEntry(menu, QStringLiteral("undo"), QStringLiteral("Undo ") + QString::fromStdString(history->undoLabel()),
+                     QKeySequence(Qt::CTRL | Qt::Key_Z), [history] { history->undo(); })
+                ->setEnabled(!editing);
+        if (history->canRedo())
+            addEntry(menu, QStringLiteral("redo"), QStringLiteral("Redo ") + QString::fromStdString(history->redoLabel()),
+                     QKeySequence(Qt::CTRL | Qt::Key_Y), [history] { history->redo(); })
+                ->setEnabled(!editing);
+        menu.addSeparator();
+    }
     addEntry(menu, QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
              [grid, &transfer] { transfer.copy(grid); })
         ->setEnabled(!editing);
@@ -54,11 +66,11 @@ void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& tra
 }
 
 void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,
-                   const std::function<void()>& showGraph)
+                   const std::function<void()>& showGraph, History* history)
 {
     QMenu menu(grid);
     menu.setObjectName(QString::fromLatin1(kTableMenuName));
-    buildTableMenu(menu, grid, inputTable, transfer, showGraph);
+    buildTableMenu(menu, grid, inputTable, transfer, showGraph, history);
     menu.exec(globalPos);
 }
 

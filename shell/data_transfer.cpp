@@ -15,10 +15,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "shell/Unit1.h"
 #include "shell/error_box.h"
 #include "shell/search_progress.h"
-#include "shell/spin_edit.h"
 #include "shell/string_grid.h"
 #include "tables/graph_text.h"
 #include "tables/int_text.h"
@@ -123,8 +121,10 @@ bool withProgress(QWidget* parent, const QString& what, SearchControl& control, 
 
 }  // namespace
 
-std::function<FileChoice(QWidget*, const QString&)> chooseOpenFile = nativeOpen;
-std::function<FileChoice(QWidget*, const QString&, bool)> chooseSaveFile = nativeSave;
+FileDialogs FileDialogs::native()
+{
+    return {nativeOpen, nativeSave};
+}
 
 void showInfoBox(const QString& text)
 {
@@ -137,14 +137,14 @@ void showInfoBox(const QString& text)
 
 StringGrid* DataTransfer::focusedGrid() const
 {
-    for (StringGrid* grid : {form_.StringGrid1, form_.StringGrid2})
+    for (StringGrid* grid : {w_.input, w_.result})
         if (grid->hasFocus()) return grid;
     return nullptr;
 }
 
 bool DataTransfer::keyPress(QKeyEvent* e)
 {
-    if (form_.StringGrid1->editorOpen() || form_.StringGrid2->editorOpen()) return false;
+    if (w_.input->editorOpen() || w_.result->editorOpen()) return false;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const int key = e->key();
     StringGrid* grid = focusedGrid();
@@ -175,7 +175,7 @@ bool DataTransfer::keyPress(QKeyEvent* e)
     }
     if ((mods == Qt::ControlModifier && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
         // The result table takes no paste.
-        if (grid == form_.StringGrid1) runGuarded([this] { paste(); });
+        if (grid == w_.input) runGuarded([this] { paste(); });
         else QApplication::beep();
         return true;
     }
@@ -184,7 +184,7 @@ bool DataTransfer::keyPress(QKeyEvent* e)
 
 int32_t DataTransfer::vertexCount() const
 {
-    return form_.tables.StringGrid1.colCount() - 1;
+    return w_.tables.vertexCount();
 }
 
 void DataTransfer::copy(StringGrid* grid)
@@ -194,8 +194,8 @@ void DataTransfer::copy(StringGrid* grid)
     ByteArraySink sink;
     const Table& table = grid->table();
     try {
-        // The worker only reads the table.
-        if (!withProgress(&form_, QStringLiteral("Copying %1 cells...").arg(int64_t(sel.width()) * sel.height()),
+        ReadLease lease(w_.tables.access());
+        if (!withProgress(w_.widget, QStringLiteral("Copying %1 cells...").arg(int64_t(sel.width()) * sel.height()),
                           control, [&] { writeCells(table, sel.x(), sel.y(), sel.width(), sel.height(), '\t', sink, &control); }))
             return;
     } catch (const std::bad_alloc&) {
@@ -219,7 +219,7 @@ void DataTransfer::paste()
     QByteArray bytes = mime->data(QStringLiteral("text/plain;charset=utf-8"));
     if (bytes.isEmpty()) bytes = mime->text().toUtf8();
     const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-    StringGrid* grid = form_.StringGrid1;
+    StringGrid* grid = w_.input;
     StagedPaste staged(text, grid->Col(), grid->Row());
     const PasteBlock block = staged.measure();
     if (block.rows == 0 || block.cols == 0) return;
@@ -232,39 +232,43 @@ void DataTransfer::paste()
                                      .arg(grid->Row())
                                      .arg(grid->Col())
                                      .toStdString());
-    // Worked out on a worker without touching the tables, so Cancel leaves
-    // them as they were; then the count grows and the cells go in.
+    // Worked out on a worker, in whole tiles beside the table, so Cancel
+    // leaves it as it was; then the count grows and the tiles go in.
     SearchControl control;
     try {
-        if (!withProgress(&form_, QStringLiteral("Pasting %1 rows...").arg(block.rows), control,
-                          [&] { staged.prepare(&control); }))
+        ReadLease lease(w_.tables.access());
+        if (!withProgress(w_.widget, QStringLiteral("Pasting %1 rows...").arg(block.rows), control,
+                          [&] { staged.prepare(w_.tables.StringGrid1.cells(), &control); }))
             return;
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Not enough memory to paste this block. The table is unchanged.");
     }
-    // Grown through the count control, exactly as if the count were typed.
-    if (needed > vertexCount()) form_.SpinEdit1->setText(QString::number(needed));
+    // One step to undo, the count it grew included. Grown through the
+    // count control, exactly as if the count were typed.
+    History::Step step(w_.tables.history(), "Paste");
+    if (needed > vertexCount()) w_.setCount(static_cast<int32_t>(needed));
     if (needed > vertexCount()) return;  // the count control did not take it
-    const PasteOutcome outcome = staged.commit(form_.tables.StringGrid1);
+    const PasteOutcome outcome = staged.commit(w_.tables.StringGrid1);
+    step.adoptTiles(staged.takeReplaced(), staged.tiles());
     if (outcome.disagreed || outcome.failed) showInfoBox(pasteReport(outcome));
 }
 
 void DataTransfer::openWeights()
 {
-    const FileChoice choice = chooseOpenFile(&form_, QStringLiteral("Open weights"));
+    const FileChoice choice = dialogs_.open(w_.widget, QStringLiteral("Open weights"));
     if (!choice.path.isEmpty()) openFile(choice.path);
 }
 
 bool DataTransfer::openFile(const QString& path, bool askFirst)
 {
-    if (askFirst && holdsWeights(form_.tables.StringGrid1, vertexCount()) &&
+    if (askFirst && holdsWeights(w_.tables.StringGrid1, vertexCount()) &&
         ask(QStringLiteral("The table holds weights. Replace them by those of %1?").arg(shownPath(path)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
     SearchControl control;
     Graph graph;
     try {
-        if (!withProgress(&form_, QStringLiteral("Opening %1...").arg(shownPath(path)), control, [&] {
+        if (!withProgress(w_.widget, QStringLiteral("Opening %1...").arg(shownPath(path)), control, [&] {
                 FileSource source(QFile::encodeName(path).toStdString());
                 graph = readGraph(source, &control);
             }))
@@ -276,11 +280,14 @@ bool DataTransfer::openFile(const QString& path, bool askFirst)
         showErrorBox(shownPath(path) + QStringLiteral(": not enough memory to open it. The table is unchanged."));
         return false;
     }
-    // As if the count were typed, then the weights, then a cleared result.
-    form_.SpinEdit1->setText(QString::number(graph.n));
+    // As if the count were typed, then the weights, then a cleared result;
+    // one step to undo.
+    History::Step step(w_.tables.history(), "Open");
+    w_.setCount(graph.n);
     if (vertexCount() != graph.n) return false;  // the count control did not take it
-    loadGraph(form_.tables.StringGrid1, graph);
-    ClearTable(form_.tables, ResultTable);
+    step.keepTiles(1, 1, graph.n, graph.n);
+    loadGraph(w_.tables.StringGrid1, graph);
+    ClearTable(w_.tables, ResultTable);
     markSaved();
     return true;
 }
@@ -298,7 +305,8 @@ bool DataTransfer::writeFile(const QString& path, const QString& what,
     SaveFileSink sink(file);
     SearchControl control;
     try {
-        if (!withProgress(&form_, what, control, [&] { write(sink, control); })) {
+        ReadLease lease(w_.tables.access());
+        if (!withProgress(w_.widget, what, control, [&] { write(sink, control); })) {
             file.cancelWriting();
             return false;
         }
@@ -315,10 +323,10 @@ bool DataTransfer::writeFile(const QString& path, const QString& what,
 
 bool DataTransfer::saveWeights()
 {
-    const FileChoice choice = chooseSaveFile(&form_, QStringLiteral("Save weights"), true);
+    const FileChoice choice = dialogs_.save(w_.widget, QStringLiteral("Save weights"), true);
     if (choice.path.isEmpty()) return false;
     const int32_t n = vertexCount();
-    const Table& input = form_.tables.StringGrid1;
+    const Table& input = w_.tables.StringGrid1;
     const bool ok = writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
                               [&](TextSink& out, SearchControl& control) {
                                   if (choice.edgeList) writeEdgeList(input, n, out, &control);
@@ -330,24 +338,24 @@ bool DataTransfer::saveWeights()
 
 bool DataTransfer::saveResults()
 {
-    const FileChoice choice = chooseSaveFile(&form_, QStringLiteral("Save results"), false);
+    const FileChoice choice = dialogs_.save(w_.widget, QStringLiteral("Save results"), false);
     if (choice.path.isEmpty()) return false;
     const int32_t n = vertexCount();
-    const Table& result = form_.tables.StringGrid2;
+    const Table& result = w_.tables.StringGrid2;
     return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
                      [&](TextSink& out, SearchControl& control) { writeCells(result, 1, 1, n, n, ',', out, &control); });
 }
 
 void DataTransfer::markSaved()
 {
-    saved_ = weightsFingerprint(form_.tables.StringGrid1, vertexCount());
+    saved_ = weightsFingerprint(w_.tables.StringGrid1, vertexCount());
 }
 
 bool DataTransfer::unsavedWeights() const
 {
     const int32_t n = vertexCount();
-    if (!holdsWeights(form_.tables.StringGrid1, n)) return false;
-    return !saved_ || *saved_ != weightsFingerprint(form_.tables.StringGrid1, n);
+    if (!holdsWeights(w_.tables.StringGrid1, n)) return false;
+    return !saved_ || *saved_ != weightsFingerprint(w_.tables.StringGrid1, n);
 }
 
 bool DataTransfer::mayClose()

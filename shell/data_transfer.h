@@ -2,7 +2,8 @@
 // weight files (open, save, save results), dropped files and the prompt
 // before closing with unsaved weights. The text rules live in
 // tables/graph_text.h; this is the part that talks to the clipboard, the
-// file dialogs, the message boxes and the count control.
+// file dialogs, the message boxes and the count control. It works on the
+// document and the two grids, and knows nothing else of the window.
 #pragma once
 
 #include <QString>
@@ -10,13 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QKeyEvent;
 class QWidget;
-class TForm1;
 
 namespace velorn {
 
+class MatrixTables;
 class StringGrid;
 
 inline constexpr const char* kInfoBoxName = "velornInfoBox";
@@ -28,17 +30,32 @@ struct FileChoice {
     bool edgeList = false;  // saving weights: the edge-list file type
 };
 
-// The file dialogs, replaceable so tests can answer them without a
-// native dialog. `what` is the dialog's title.
-extern std::function<FileChoice(QWidget* parent, const QString& what)> chooseOpenFile;
-extern std::function<FileChoice(QWidget* parent, const QString& what, bool weights)> chooseSaveFile;
+// The file dialogs; a test answers them in their place. `what` is the
+// dialog's title.
+struct FileDialogs {
+    std::function<FileChoice(QWidget* parent, const QString& what)> open;
+    std::function<FileChoice(QWidget* parent, const QString& what, bool weights)> save;
+    static FileDialogs native();
+};
 
 // Application-modal box with OK and the information icon.
 void showInfoBox(const QString& text);
 
 class DataTransfer {
 public:
-    explicit DataTransfer(TForm1& form) : form_(form) {}
+    // What it needs of the window: the document, its two grids, the window
+    // (parent of the dialogs and boxes), and the count control, whose
+    // `setCount` sets the count as if typed.
+    struct Window {
+        MatrixTables& tables;
+        StringGrid* input;
+        StringGrid* result;
+        QWidget* widget;
+        std::function<void(int32_t count)> setCount;
+    };
+    explicit DataTransfer(Window window) : w_(std::move(window)), dialogs_(FileDialogs::native()) {}
+
+    FileDialogs& dialogs() { return dialogs_; }
 
     // One of the window's data keys, when no cell editor is open: handles
     // it and returns true; otherwise false and the key goes on.
@@ -70,7 +87,8 @@ private:
     bool writeFile(const QString& path, const QString& what,
                    const std::function<void(class TextSink&, struct SearchControl&)>& write);
 
-    TForm1& form_;
+    Window w_;
+    FileDialogs dialogs_;
     std::optional<uint64_t> saved_;  // fingerprint of the weights last opened or saved
 };
 

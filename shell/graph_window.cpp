@@ -1,7 +1,6 @@
 #include "shell/graph_window.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,18 +16,14 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSvgGenerator>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
+#include "shell/graph_accessible.h"
 #include "shell/result_paths.h"
-#include "tables/int_text.h"
-#include "tables/table_paths.h"
 
 namespace velorn {
 
@@ -45,44 +40,29 @@ const QColor kUnreachedFill(200, 200, 200);
 const QColor kUnreachedText(130, 130, 130);
 constexpr int kMargin = 24;  // pixels left around the graph by Fit
 
-struct Edge {
-    int32_t u, v, w;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- canvas
 
-// Draws the graph and takes the mouse and the keys. Vertex positions live in
-// layout units; the view maps them to pixels with one scale and offset.
+// Lays the scene out, draws it and takes the mouse and the keys. Vertex
+// positions live in layout units; the view maps them to pixels with one
+// scale and offset.
 class GraphCanvas : public QWidget {
     Q_OBJECT
 public:
     GraphCanvas(GraphWindow* window, MatrixTables& tables, ResultPaths* paths);
     ~GraphCanvas() override;
 
-    GraphWindow::Regime regime() const;
-    int32_t n() const { return std::max(0, tables_.StringGrid1.colCount() - 1); }
-    const std::vector<int32_t>& shown() { ensureGraph(); return shown_; }
+    GraphScene& scene() { return scene_; }
+    int32_t n() const { return scene_.vertexCount(); }
     QPointF screenOf(int32_t v);
     void fit();
     void render(QPainter& p, const QRect& area);
     void pick(int32_t v);
     void clearChoice();
-    int32_t picked() const { return picked_; }
-    const GraphPath& path() { ensurePath(); return path_; }
-    QString pathText();
-    QString noticeText();
     int32_t focusVertex() const { return focus_; }
     int32_t vertexAt(const QPointF& pos);
-    double radius() const;
-    // Thin regime: every stride-th edge is drawn.
-    size_t edgeStride() const
-    {
-        const size_t budget = GraphWindow::kThinEdgeBudget;
-        return regime() == GraphWindow::Regime::ThinEdges ? std::max<size_t>(1, (edges_.size() + budget - 1) / budget)
-                                                          : 1;
-    }
+    double radius();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -98,40 +78,23 @@ protected:
 private:
     void graphChanged();
     void resultChanged();
-    void ensureGraph();
-    void ensurePath();
-    void layoutAll();
-    void layoutAroundPath();
+    void choiceChanged();
+    // Positions for what the scene shows; made again only when that changes.
+    void ensureLayout();
     QPointF toScreen(const QPointF& p) const { return offset_ + p * scale_; }
     QPointF toLayout(const QPointF& s) const { return (s - offset_) / scale_; }
     void moveFocus(bool next);
     void notifyFocus();
 
     GraphWindow* window_;
-    MatrixTables& tables_;
     ResultPaths* paths_;
-    int watcher_ = 0;
+    GraphScene scene_;
+    Subscription subscription_;
 
-    // Graph as last read (dirty_ until read again).
-    bool dirty_ = true;
-    int32_t readN_ = -1;
-    std::vector<Edge> edges_;             // u < v; all of them up to kThinEdgesLimit, else those shown
-    std::vector<int32_t> shown_;          // ascending
-    std::vector<QPointF> pos_;            // layout units, by vertex (index 0 unused)
-    std::vector<int32_t> layoutKey_;      // edge set (or shown set) the layout was made for
-    std::vector<bool> isShown_;
-    bool cut_ = false;                    // PathOnly: neighbours left out
-
-    // Highlight.
-    bool pathDirty_ = true;
-    GraphPath path_;
-    QString pathText_;
-    std::vector<int32_t> treeFrom_;       // after Deikstra, no cell chosen: predecessor or 0
-    std::vector<bool> unreached_;
-    int32_t start_ = 0;
-    QPoint lastChosen_;
-    int32_t picked_ = 0;
-    int32_t second_ = 0;
+    bool layoutDirty_ = true;
+    std::vector<QPointF> pos_;        // layout units, by vertex (index 0 unused)
+    std::vector<int32_t> layoutKey_;  // edge set (or shown set) the layout was made for
+    int32_t focusN_ = -1;             // vertex count the keyboard focus belongs to
     int32_t focus_ = 0;
 
     // View.
@@ -146,46 +109,33 @@ private:
 };
 
 GraphCanvas::GraphCanvas(GraphWindow* window, MatrixTables& tables, ResultPaths* paths)
-    : QWidget(window), window_(window), tables_(tables), paths_(paths)
+    : QWidget(window), window_(window), paths_(paths), scene_(tables)
 {
     setObjectName(QStringLiteral("GraphCanvas"));
     setAccessibleName(QStringLiteral("Graph"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    watcher_ = tables_.StringGrid1.addWatcher([this](const Table::Change&) {
-        if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, [this] { graphChanged(); }, Qt::QueuedConnection);
-        else
-            graphChanged();
+    subscription_ = tables.subscribe(Rank::Pictures, [this](const DocumentChange& c) {
+        if (c.input.any()) graphChanged();
     });
     connect(paths_, &ResultPaths::changed, this, [this] { resultChanged(); });
 }
 
-GraphCanvas::~GraphCanvas()
-{
-    tables_.StringGrid1.removeWatcher(watcher_);
-}
+GraphCanvas::~GraphCanvas() = default;
 
-GraphWindow::Regime GraphCanvas::regime() const
+double GraphCanvas::radius()
 {
-    if (n() <= GraphWindow::kAllEdgesLimit) return GraphWindow::Regime::AllEdges;
-    if (n() <= GraphWindow::kThinEdgesLimit) return GraphWindow::Regime::ThinEdges;
-    return GraphWindow::Regime::PathOnly;
-}
-
-double GraphCanvas::radius() const
-{
-    if (regime() == GraphWindow::Regime::ThinEdges) return 3.5;
-    return shown_.size() <= static_cast<size_t>(GraphWindow::kAllEdgesLimit) ? 11 : 4;
+    if (scene_.regime() == GraphScene::Regime::ThinEdges) return 3.5;
+    return scene_.shown().size() <= static_cast<size_t>(GraphScene::kAllEdgesLimit) ? 11 : 4;
 }
 
 void GraphCanvas::graphChanged()
 {
-    // Bulk operations report once, single writes once per cell: only mark.
-    if (dirty_ && pathDirty_) return;
-    dirty_ = true;
-    pathDirty_ = true;
+    // Only marked: the next paint or question reads the graph again.
+    scene_.graphChanged();
+    if (layoutDirty_) return;
+    layoutDirty_ = true;
     if (isVisible()) {
         update();
         QMetaObject::invokeMethod(window_, [w = window_] { w->refreshLabels(); }, Qt::QueuedConnection);
@@ -195,207 +145,70 @@ void GraphCanvas::graphChanged()
 void GraphCanvas::resultChanged()
 {
     const QPoint chosen = paths_->chosenCell();
-    if (chosen != lastChosen_ && !chosen.isNull()) {
-        // A result cell chosen in the main window takes over from a pair.
-        picked_ = second_ = 0;
-    }
-    lastChosen_ = chosen;
-    pathDirty_ = true;
-    if (regime() == GraphWindow::Regime::PathOnly) dirty_ = true;
+    scene_.resultsChanged(chosen.x(), chosen.y());
+    layoutDirty_ = true;
     update();
     window_->refreshLabels();
 }
 
-void GraphCanvas::ensureGraph()
+void GraphCanvas::choiceChanged()
 {
-    if (!dirty_) return;
-    dirty_ = false;
+    layoutDirty_ = true;
+    update();
+    window_->refreshLabels();
+}
+
+void GraphCanvas::ensureLayout()
+{
+    if (!layoutDirty_) return;
+    layoutDirty_ = false;
     const int32_t count = n();
-    if (count != readN_) {
-        picked_ = second_ = focus_ = 0;
-        readN_ = count;
+    if (count != focusN_) {
+        focus_ = 0;
+        focusN_ = count;
     }
-    const Table& input = tables_.StringGrid1;
-    if (regime() != GraphWindow::Regime::PathOnly) {
-        edges_.clear();
-        // Lower half of each column: every pair once.
-        for (int32_t u = 1; u <= count; ++u)
-            for (int32_t v = input.cells().nextFilledInColumn(u, u + 1, count + 1); v <= count;
-                 v = input.cells().nextFilledInColumn(u, v + 1, count + 1))
-                if (const Weight w = inputWeight(input, u, v); w != kNoEdge) edges_.push_back({u, v, static_cast<int32_t>(w)});
-        shown_.resize(static_cast<size_t>(count));
-        for (int32_t k = 0; k < count; ++k) shown_[k] = k + 1;
-        cut_ = false;
-        layoutAll();
+    const std::vector<int32_t>& shown = scene_.shown();
+    const std::vector<GraphScene::Edge>& edges = scene_.edges();
+    if (focus_ && !scene_.shows(focus_)) focus_ = 0;
+    // Up to the circle limit the whole graph's layout depends on the count
+    // only; around a path, on the vertices shown and the edges among them.
+    const bool whole = scene_.regime() != GraphScene::Regime::PathOnly;
+    std::vector<int32_t> key{whole ? count : -count};
+    if (!whole) key.insert(key.end(), shown.begin(), shown.end());
+    if (!whole || count > kCircleLayoutLimit)
+        for (const GraphScene::Edge& e : edges) key.insert(key.end(), {e.u, e.v});
+    if (key == layoutKey_ && pos_.size() == static_cast<size_t>(count) + 1) return;
+    layoutKey_ = std::move(key);
+    std::vector<LayoutEdge> le;
+    le.reserve(edges.size());
+    for (const GraphScene::Edge& e : edges) le.push_back({e.u, e.v});
+    pos_.assign(static_cast<size_t>(count) + 1, QPointF());
+    if (whole) {
+        const std::vector<LayoutPoint> p = layoutGraph(count, std::move(le));
+        for (int32_t v = 1; v <= count; ++v) pos_[v] = QPointF(p[v].x, p[v].y);
     } else {
-        ensurePath();
-        layoutAroundPath();
+        const std::vector<LayoutPoint> p = layoutVertices(shown, std::move(le));
+        for (size_t i = 0; i < shown.size(); ++i) pos_[shown[i]] = QPointF(p[i].x, p[i].y);
     }
-    isShown_.assign(static_cast<size_t>(count) + 1, false);
-    for (int32_t v : shown_) isShown_[v] = true;
-    if (focus_ > count || (focus_ && !isShown_[focus_])) focus_ = 0;
-}
-
-void GraphCanvas::layoutAll()
-{
-    const int32_t count = n();
-    // Up to the circle limit the layout depends on the count only.
-    std::vector<int32_t> key{count};
-    if (count > kCircleLayoutLimit)
-        for (const Edge& e : edges_) key.insert(key.end(), {e.u, e.v});
-    if (key == layoutKey_ && pos_.size() == static_cast<size_t>(count) + 1) return;
-    layoutKey_ = std::move(key);
-    std::vector<LayoutEdge> le;
-    le.reserve(edges_.size());
-    for (const Edge& e : edges_) le.push_back({e.u, e.v});
-    const std::vector<LayoutPoint> p = layoutGraph(count, std::move(le));
-    pos_.assign(static_cast<size_t>(count) + 1, QPointF());
-    for (int32_t v = 1; v <= count; ++v) pos_[v] = QPointF(p[v].x, p[v].y);
     fitPending_ = true;
-}
-
-void GraphCanvas::layoutAroundPath()
-{
-    const int32_t count = n();
-    const Table& input = tables_.StringGrid1;
-    std::vector<int32_t> core;
-    if (path_.kind == GraphPath::Found) core = path_.vertices;
-    else if (picked_) core = {picked_};
-    else if (start_ >= 1 && start_ <= count) core = {start_};
-    std::vector<int32_t> set = core;
-    std::sort(set.begin(), set.end());
-    cut_ = false;
-    for (int32_t u : core) {
-        for (int32_t v = input.cells().nextFilledInColumn(u, 1, count + 1); v <= count;
-             v = input.cells().nextFilledInColumn(u, v + 1, count + 1)) {
-            if (inputWeight(input, u, v) == kNoEdge || std::binary_search(set.begin(), set.end(), v)) continue;
-            if (static_cast<int32_t>(set.size()) >= GraphWindow::kPathOnlyLimit) {
-                cut_ = true;
-                break;
-            }
-            set.insert(std::lower_bound(set.begin(), set.end(), v), v);
-        }
-        if (cut_) break;
-    }
-    shown_ = set;
-    edges_.clear();
-    for (int32_t u : shown_)
-        for (int32_t v : shown_)
-            if (u < v)
-                if (const Weight w = inputWeight(input, u, v); w != kNoEdge) edges_.push_back({u, v, static_cast<int32_t>(w)});
-    std::vector<int32_t> key{-count};
-    key.insert(key.end(), shown_.begin(), shown_.end());
-    for (const Edge& e : edges_) key.insert(key.end(), {e.u, e.v});
-    if (key == layoutKey_ && pos_.size() == static_cast<size_t>(count) + 1) return;
-    layoutKey_ = std::move(key);
-    std::vector<LayoutEdge> le;
-    for (const Edge& e : edges_) le.push_back({e.u, e.v});
-    const std::vector<LayoutPoint> p = layoutVertices(shown_, std::move(le));
-    pos_.assign(static_cast<size_t>(count) + 1, QPointF());
-    for (size_t i = 0; i < shown_.size(); ++i) pos_[shown_[i]] = QPointF(p[i].x, p[i].y);
-    fitPending_ = true;
-}
-
-void GraphCanvas::ensurePath()
-{
-    if (!pathDirty_) return;
-    pathDirty_ = false;
-    path_ = {};
-    treeFrom_.clear();
-    unreached_.clear();
-    start_ = 0;
-    const ResultOrigin& origin = paths_->origin();
-    const Table& input = tables_.StringGrid1;
-    const Table& result = tables_.StringGrid2;
-    const bool current = origin.kind != ResultOrigin::None && !paths_->stale() && origin.n == n();
-    if (origin.kind == ResultOrigin::SingleSource && current) start_ = origin.start;
-    if (paths_->stale()) {
-        pathText_ = ResultPaths::staleText();
-        return;
-    }
-    if (picked_ && second_) {
-        if (!current) {
-            pathText_ = QStringLiteral("Run a search to see the path from %1 to %2.").arg(picked_).arg(second_);
-        } else if (origin.kind == ResultOrigin::AllPairs) {
-            path_ = resultPath(input, result, origin, second_, picked_);
-        } else if (picked_ == origin.start || second_ == origin.start) {
-            path_ = resultPath(input, result, origin, 1, picked_ == origin.start ? second_ : picked_);
-        } else {
-            pathText_ = QStringLiteral("Deikstra found the paths from vertex %1 only.").arg(origin.start);
-            return;
-        }
-        if (current) pathText_ = QString::fromStdString(velorn::pathText(path_));
-        return;
-    }
-    if (picked_) {
-        pathText_ = QStringLiteral("From %1: pick another vertex.").arg(picked_);
-        return;
-    }
-    const QPoint chosen = paths_->chosenCell();
-    pathText_ = chosen.isNull() ? QString() : paths_->cellText(chosen.x(), chosen.y());
-    path_ = paths_->chosenPath();
-    if (path_.kind == GraphPath::Found && *std::max_element(path_.vertices.begin(), path_.vertices.end()) > n())
-        path_ = {};  // a result of more vertices than the picture has
-    if (path_.kind == GraphPath::Found || !pathText_.isEmpty() || !current) return;
-    if (origin.kind == ResultOrigin::SingleSource) {
-        // The whole tree: each vertex's edge from its predecessor, where the
-        // tables agree with it.
-        const int32_t count = n();
-        treeFrom_.assign(static_cast<size_t>(count) + 1, 0);
-        unreached_.assign(static_cast<size_t>(count) + 1, false);
-        auto value = [&](int col, int32_t v) { return tryParseInt(result.text(col, v)); };
-        for (int32_t v = 1; v <= count; ++v) {
-            const std::optional<int32_t> d = value(1, v);
-            if (!d) {
-                unreached_[v] = true;
-                continue;
-            }
-            const std::optional<int32_t> from = value(2, v);
-            if (!from || *from < 1 || *from > count) continue;
-            const std::optional<int32_t> dFrom = value(1, *from);
-            const Weight w = inputWeight(input, *from, v);
-            if (dFrom && w != kNoEdge && *dFrom + w == *d) treeFrom_[v] = *from;
-        }
-        pathText_ = QStringLiteral("Shortest paths from vertex %1 (Deikstra).").arg(origin.start);
-    }
-}
-
-QString GraphCanvas::pathText()
-{
-    ensurePath();
-    if (!pathText_.isEmpty()) return pathText_;
-    if (n() > GraphWindow::kThinEdgesLimit)
-        return QStringLiteral("Choose a result cell, or run a search and pick two vertices.");
-    return QStringLiteral("Click two vertices, or choose a result cell, to see a path.");
-}
-
-QString GraphCanvas::noticeText()
-{
-    ensureGraph();
-    if (const size_t stride = edgeStride(); stride > 1)
-        return QStringLiteral("%1 edges: one in %2 is drawn.").arg(edges_.size()).arg(stride);
-    if (regime() != GraphWindow::Regime::PathOnly) return {};
-    QString s = QStringLiteral("%1 vertices: only the current path, its vertices and their neighbours are drawn.")
-                    .arg(n());
-    if (cut_) s += QStringLiteral(" Neighbours beyond %1 vertices are left out.").arg(GraphWindow::kPathOnlyLimit);
-    return s;
 }
 
 QPointF GraphCanvas::screenOf(int32_t v)
 {
-    ensureGraph();
-    if (v < 1 || v > n() || !isShown_[v]) return {-1, -1};
+    ensureLayout();
+    if (!scene_.shows(v)) return {-1, -1};
     if (fitPending_) fit();
     return toScreen(pos_[v]);
 }
 
 void GraphCanvas::fit()
 {
-    ensureGraph();
+    ensureLayout();
     fitPending_ = false;
-    if (shown_.empty()) return;
-    double minX = pos_[shown_[0]].x(), maxX = minX, minY = pos_[shown_[0]].y(), maxY = minY;
-    for (int32_t v : shown_) {
+    const std::vector<int32_t>& shown = scene_.shown();
+    if (shown.empty()) return;
+    double minX = pos_[shown[0]].x(), maxX = minX, minY = pos_[shown[0]].y(), maxY = minY;
+    for (int32_t v : shown) {
         minX = std::min(minX, pos_[v].x());
         maxX = std::max(maxX, pos_[v].x());
         minY = std::min(minY, pos_[v].y());
@@ -410,12 +223,16 @@ void GraphCanvas::fit()
 
 void GraphCanvas::render(QPainter& p, const QRect& area)
 {
-    ensureGraph();
-    ensurePath();
+    ensureLayout();
     if (fitPending_) fit();
     p.fillRect(area, Qt::white);
-    const GraphWindow::Regime mode = regime();
-    const bool thin = mode == GraphWindow::Regime::ThinEdges;
+    const GraphScene::Regime mode = scene_.regime();
+    const std::vector<GraphScene::Edge>& edges = scene_.edges();
+    const std::vector<int32_t>& shown = scene_.shown();
+    const GraphPath& path = scene_.path();
+    const std::vector<int32_t>& treeFrom = scene_.treeFrom();
+    const std::vector<bool>& unreachedSet = scene_.unreached();
+    const bool thin = mode == GraphScene::Regime::ThinEdges;
     const double r = radius();
     const QRectF visible = QRectF(area).adjusted(-r, -r, r, r);
 
@@ -423,24 +240,24 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
     p.setRenderHint(QPainter::Antialiasing, !thin);
     p.setPen(QPen(kEdgeColor, thin ? 0 : 1.2));
     if (thin) {
-        const size_t stride = edgeStride();
+        const size_t stride = scene_.edgeStride();
         QVector<QLineF> lines;
-        lines.reserve(static_cast<qsizetype>(edges_.size() / stride + 1));
-        for (size_t i = 0; i < edges_.size(); i += stride)
-            lines.append(QLineF(toScreen(pos_[edges_[i].u]), toScreen(pos_[edges_[i].v])));
+        lines.reserve(static_cast<qsizetype>(edges.size() / stride + 1));
+        for (size_t i = 0; i < edges.size(); i += stride)
+            lines.append(QLineF(toScreen(pos_[edges[i].u]), toScreen(pos_[edges[i].v])));
         p.drawLines(lines);
     } else {
-        for (const Edge& e : edges_) p.drawLine(QLineF(toScreen(pos_[e.u]), toScreen(pos_[e.v])));
+        for (const GraphScene::Edge& e : edges) p.drawLine(QLineF(toScreen(pos_[e.u]), toScreen(pos_[e.v])));
     }
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Weights, only where every edge is drawn with them.
-    if (mode == GraphWindow::Regime::AllEdges || (mode == GraphWindow::Regime::PathOnly && shown_.size() <= 40)) {
+    if (mode == GraphScene::Regime::AllEdges || (mode == GraphScene::Regime::PathOnly && shown.size() <= 40)) {
         QFont f = p.font();
         f.setPixelSize(10);
         p.setFont(f);
         const QFontMetrics fm(f);
-        for (const Edge& e : edges_) {
+        for (const GraphScene::Edge& e : edges) {
             const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
             if (!visible.contains(mid)) continue;
             const QString text = QString::number(e.w);
@@ -455,18 +272,18 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
 
     // The tree after "Deikstra", then the path over everything.
     const double wide = thin ? 2.0 : 3.0;
-    if (!treeFrom_.empty()) {
+    if (!treeFrom.empty()) {
         p.setPen(QPen(kTreeColor, wide, Qt::SolidLine, Qt::RoundCap));
-        for (int32_t v = 1; v < static_cast<int32_t>(treeFrom_.size()); ++v)
-            if (treeFrom_[v] && isShown_[v] && isShown_[treeFrom_[v]])
-                p.drawLine(QLineF(toScreen(pos_[treeFrom_[v]]), toScreen(pos_[v])));
+        for (int32_t v = 1; v < static_cast<int32_t>(treeFrom.size()); ++v)
+            if (treeFrom[v] && scene_.shows(v) && scene_.shows(treeFrom[v]))
+                p.drawLine(QLineF(toScreen(pos_[treeFrom[v]]), toScreen(pos_[v])));
     }
     std::vector<bool> onPath(static_cast<size_t>(n()) + 1, false);
-    if (path_.kind == GraphPath::Found) {
+    if (path.kind == GraphPath::Found) {
         p.setPen(QPen(kPathColor, wide, Qt::SolidLine, Qt::RoundCap));
-        for (size_t i = 0; i + 1 < path_.vertices.size(); ++i)
-            p.drawLine(QLineF(toScreen(pos_[path_.vertices[i]]), toScreen(pos_[path_.vertices[i + 1]])));
-        for (int32_t v : path_.vertices) onPath[v] = true;
+        for (size_t i = 0; i + 1 < path.vertices.size(); ++i)
+            p.drawLine(QLineF(toScreen(pos_[path.vertices[i]]), toScreen(pos_[path.vertices[i + 1]])));
+        for (int32_t v : path.vertices) onPath[v] = true;
     }
 
     // Vertices: circles, numbered where there is room.
@@ -474,21 +291,22 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
     f.setPixelSize(r >= 10 ? 11 : 9);
     p.setFont(f);
     const bool numbers = r >= 10;
-    for (int32_t v : shown_) {
+    const int32_t start = scene_.start(), picked = scene_.picked(), second = scene_.secondPicked();
+    for (int32_t v : shown) {
         const QPointF c = toScreen(pos_[v]);
         if (!visible.contains(c)) continue;
-        const bool unreached = !unreached_.empty() && unreached_[v];
+        const bool unreached = !unreachedSet.empty() && unreachedSet[v];
         QColor fill = onPath[v] ? kPathFill : unreached ? kUnreachedFill : kVertexFill;
         if (thin && !onPath[v] && !unreached) fill = kVertexLine;
         p.setBrush(fill);
         p.setPen(QPen(unreached ? kUnreachedText : kVertexLine, 1));
         p.drawEllipse(c, r, r);
-        if (v == start_) {  // the start vertex: a second ring
+        if (v == start) {  // the start vertex: a second ring
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(kTreeColor, 2));
             p.drawEllipse(c, r + 3, r + 3);
         }
-        if (v == picked_ || v == second_) {
+        if (v == picked || v == second) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(kPathColor, 2));
             p.drawEllipse(c, r + 3, r + 3);
@@ -524,12 +342,12 @@ void GraphCanvas::showEvent(QShowEvent*)
 
 int32_t GraphCanvas::vertexAt(const QPointF& pos)
 {
-    ensureGraph();
+    ensureLayout();
     if (fitPending_) fit();
     const double reach = radius() + 3;
     int32_t best = 0;
     double bestD = reach * reach;
-    for (int32_t v : shown_) {
+    for (int32_t v : scene_.shown()) {
         const QPointF d = toScreen(pos_[v]) - pos;
         const double d2 = d.x() * d.x() + d.y() * d.y();
         if (d2 <= bestD) {
@@ -605,16 +423,17 @@ bool GraphCanvas::focusNextPrevChild(bool next)
 
 void GraphCanvas::moveFocus(bool next)
 {
-    ensureGraph();
-    if (shown_.empty()) return;
-    auto it = std::lower_bound(shown_.begin(), shown_.end(), focus_);
+    ensureLayout();
+    const std::vector<int32_t>& shown = scene_.shown();
+    if (shown.empty()) return;
+    auto it = std::lower_bound(shown.begin(), shown.end(), focus_);
     if (focus_ == 0) {
-        focus_ = next ? shown_.front() : shown_.back();
+        focus_ = next ? shown.front() : shown.back();
     } else if (next) {
-        if (it != shown_.end() && *it == focus_) ++it;
-        focus_ = it == shown_.end() ? shown_.front() : *it;
+        if (it != shown.end() && *it == focus_) ++it;
+        focus_ = it == shown.end() ? shown.front() : *it;
     } else {
-        focus_ = it == shown_.begin() ? shown_.back() : *(it - 1);
+        focus_ = it == shown.begin() ? shown.back() : *(it - 1);
     }
     update();
     notifyFocus();
@@ -623,166 +442,31 @@ void GraphCanvas::moveFocus(bool next)
 void GraphCanvas::notifyFocus()
 {
     if (!QAccessible::isActive() || !focus_) return;
-    const auto it = std::lower_bound(shown_.begin(), shown_.end(), focus_);
+    const std::vector<int32_t>& shown = scene_.shown();
+    const auto it = std::lower_bound(shown.begin(), shown.end(), focus_);
     QAccessibleEvent ev(this, QAccessible::Focus);
-    ev.setChild(static_cast<int>(it - shown_.begin()));
+    ev.setChild(static_cast<int>(it - shown.begin()));
     QAccessible::updateAccessibility(&ev);
 }
 
 void GraphCanvas::pick(int32_t v)
 {
-    if (v < 1 || v > n()) return;
-    if (picked_ == 0 || second_ != 0) {
-        picked_ = v;
-        second_ = 0;
-    } else if (v != picked_) {
-        second_ = v;
-    }
-    pathDirty_ = true;
-    if (regime() == GraphWindow::Regime::PathOnly) dirty_ = true;
-    update();
-    window_->refreshLabels();
+    scene_.pick(v);
+    choiceChanged();
 }
 
 void GraphCanvas::clearChoice()
 {
-    picked_ = second_ = 0;
-    pathDirty_ = true;
-    if (regime() == GraphWindow::Regime::PathOnly) dirty_ = true;
-    update();
-    window_->refreshLabels();
+    scene_.clearChoice();
+    choiceChanged();
 }
-
-// ---------------------------------------------------------------- accessibility
-
-namespace {
-
-class VertexAccessible;
-
-// The canvas as a list whose items are the drawn vertices, named by number.
-class CanvasAccessible : public QAccessibleWidget {
-public:
-    explicit CanvasAccessible(GraphCanvas* canvas) : QAccessibleWidget(canvas, QAccessible::List) {}
-    GraphCanvas* canvas() const { return static_cast<GraphCanvas*>(widget()); }
-    GraphWindow* graphWindow() const { return static_cast<GraphWindow*>(canvas()->parentWidget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Description) return graphWindow()->pathText();
-        return QAccessibleWidget::text(t);
-    }
-    int childCount() const override { return static_cast<int>(graphWindow()->shownVertices().size()); }
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const int32_t v = canvas()->vertexAt(canvas()->mapFromGlobal(QPointF(x, y)));
-        return v ? vertex(v) : nullptr;
-    }
-    QAccessibleInterface* focusChild() const override
-    {
-        return canvas()->hasFocus() && canvas()->focusVertex() ? vertex(canvas()->focusVertex()) : nullptr;
-    }
-    QAccessibleInterface* vertex(int32_t v) const;
-
-private:
-    mutable QHash<int32_t, QAccessible::Id> items_;
-};
-
-class VertexAccessible : public QAccessibleInterface {
-public:
-    VertexAccessible(GraphCanvas* canvas, int32_t v) : canvas_(canvas), v_(v) {}
-    bool isValid() const override { return !canvas_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return canvas_ ? canvas_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(canvas_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        if (!canvas_) return {};
-        if (t == QAccessible::Name) return QString::number(v_);
-        if (t == QAccessible::Description) {
-            const GraphPath& p = canvas_->path();
-            if (p.kind == GraphPath::Found && std::find(p.vertices.begin(), p.vertices.end(), v_) != p.vertices.end())
-                return QStringLiteral("On the path");
-        }
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!canvas_) return {};
-        const QPointF c = canvas_->screenOf(v_);
-        const int r = static_cast<int>(std::ceil(canvas_->radius()));
-        return QRect(canvas_->mapToGlobal(c.toPoint()) - QPoint(r, r), QSize(2 * r, 2 * r));
-    }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.focusable = true;
-        s.selectable = true;
-        s.focused = canvas_ && canvas_->hasFocus() && canvas_->focusVertex() == v_;
-        s.selected = canvas_ && canvas_->picked() == v_;
-        return s;
-    }
-    int32_t vertex() const { return v_; }
-
-private:
-    QPointer<GraphCanvas> canvas_;
-    int32_t v_;
-};
-
-QAccessibleInterface* CanvasAccessible::vertex(int32_t v) const
-{
-    if (auto it = items_.constFind(v); it != items_.constEnd())
-        if (QAccessibleInterface* item = QAccessible::accessibleInterface(*it)) return item;
-    auto* item = new VertexAccessible(canvas(), v);
-    items_.insert(v, QAccessible::registerAccessibleInterface(item));
-    return item;
-}
-
-QAccessibleInterface* CanvasAccessible::child(int index) const
-{
-    const std::vector<int32_t> shown = graphWindow()->shownVertices();
-    if (index < 0 || index >= static_cast<int>(shown.size())) return nullptr;
-    return vertex(shown[index]);
-}
-
-int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const
-{
-    for (auto it = items_.constBegin(); it != items_.constEnd(); ++it)
-        if (QAccessible::accessibleInterface(it.value()) == child) {
-            const std::vector<int32_t> shown = graphWindow()->shownVertices();
-            const auto at = std::lower_bound(shown.begin(), shown.end(), it.key());
-            return at != shown.end() && *at == it.key() ? static_cast<int>(at - shown.begin()) : -1;
-        }
-    return -1;
-}
-
-QAccessibleInterface* canvasFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("velorn::GraphCanvas") && object && object->isWidgetType())
-        return new CanvasAccessible(static_cast<GraphCanvas*>(object));
-    return nullptr;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- window
 
 GraphWindow::GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(canvasFactory);
-        return true;
-    }();
-    (void)accessible;
+    installGraphAccessibility();
     setObjectName(QStringLiteral("GraphWindow"));
     setWindowTitle(QStringLiteral("Graph"));
     resize(520, 420);
@@ -846,22 +530,25 @@ void GraphWindow::showBeside(QWidget* mainWindow)
     activateWindow();
 }
 
-GraphWindow::Regime GraphWindow::regime() const { return canvas_->regime(); }
+GraphWindow::Regime GraphWindow::regime() const { return canvas_->scene().regime(); }
 int32_t GraphWindow::vertexCount() const { return canvas_->n(); }
-std::vector<int32_t> GraphWindow::shownVertices() const { return canvas_->shown(); }
+std::vector<int32_t> GraphWindow::shownVertices() const { return canvas_->scene().shown(); }
 QPointF GraphWindow::vertexPosition(int32_t v) const { return canvas_->screenOf(v); }
-const GraphPath& GraphWindow::shownPath() const { return canvas_->path(); }
-QString GraphWindow::pathText() const { return canvas_->pathText(); }
-QString GraphWindow::noticeText() const { return canvas_->noticeText(); }
+const GraphPath& GraphWindow::shownPath() const { return canvas_->scene().path(); }
+QString GraphWindow::pathText() const { return QString::fromStdString(canvas_->scene().pathText()); }
+QString GraphWindow::noticeText() const { return QString::fromStdString(canvas_->scene().noticeText()); }
 void GraphWindow::pickVertex(int32_t v) { canvas_->pick(v); }
 void GraphWindow::clearChoice() { canvas_->clearChoice(); }
-int32_t GraphWindow::pickedVertex() const { return canvas_->picked(); }
+int32_t GraphWindow::pickedVertex() const { return canvas_->scene().picked(); }
 void GraphWindow::fit() { canvas_->fit(); }
+int32_t GraphWindow::focusVertex() const { return canvas_->hasFocus() ? canvas_->focusVertex() : 0; }
+int32_t GraphWindow::vertexAt(const QPointF& canvasPos) const { return canvas_->vertexAt(canvasPos); }
+double GraphWindow::vertexRadius() const { return canvas_->radius(); }
 
 void GraphWindow::refreshLabels()
 {
     if (!isVisible()) return;  // the next showing catches up
-    const QString text = canvas_->pathText();
+    const QString text = pathText();
     if (pathLabel_->text() != text) {
         pathLabel_->setText(text);
         canvas_->setAccessibleDescription(text);
@@ -870,7 +557,7 @@ void GraphWindow::refreshLabels()
             QAccessible::updateAccessibility(&ev);
         }
     }
-    const QString notice = canvas_->noticeText();
+    const QString notice = noticeText();
     noticeLabel_->setText(notice);
     noticeLabel_->setVisible(!notice.isEmpty());
 }

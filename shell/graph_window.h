@@ -1,12 +1,10 @@
 // The graph of the input table as a picture, in a window of its own beside
 // the main window: numbered vertices, edges with their weights, and the
 // path of the chosen result cell (or, after "Deikstra", the whole tree of
-// predecessors) drawn over it. It follows every change of the tables and
-// the results; closing it only hides it, so reopening shows the same layout.
-//
-// Cost follows the graph's size: up to kAllEdgesLimit vertices every edge
-// and weight is drawn; up to kThinEdgesLimit thin edges without weights;
-// beyond, only the current path, its vertices and their neighbours.
+// predecessors) drawn over it. What it shows is the scene's to say
+// (tables/graph_scene.h): the window lays it out, paints it and takes the
+// mouse and the keys. It follows every change of the tables and the
+// results; closing it only hides it, so reopening shows the same layout.
 #pragma once
 
 #include <QPointF>
@@ -17,6 +15,7 @@
 
 #include "search/paths.h"
 #include "shell/graph_layout.h"
+#include "tables/graph_scene.h"
 #include "tables/matrix_tables.h"
 
 class QLabel;
@@ -30,16 +29,7 @@ class ResultPaths;
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
-    enum class Regime { AllEdges, ThinEdges, PathOnly };
-    static constexpr int32_t kAllEdgesLimit = 200;
-    static constexpr int32_t kThinEdgesLimit = 2000;
-    // Most edges a ThinEdges redraw draws; a denser graph shows an even
-    // sample and says so. A long thin line costs about 2 us here (1.3
-    // million lines of a 2000-vertex "Random" graph took 2.5 - 4.5 s; 20000
-    // of them 70 - 98 ms with the vertices), so 12000 leave room.
-    static constexpr int32_t kThinEdgeBudget = 12000;
-    // Most vertices drawn in the PathOnly regime (the path comes first).
-    static constexpr int32_t kPathOnlyLimit = 400;
+    using Regime = GraphScene::Regime;
 
     // `tables` and `paths` outlive the window.
     GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* parent = nullptr);
@@ -71,6 +61,11 @@ public:
 
     // Whole graph in view.
     void fit();
+    // The vertex that has the keyboard focus on the canvas (0: none), the
+    // vertex under a canvas point (0: none), the drawn vertices' radius.
+    int32_t focusVertex() const;
+    int32_t vertexAt(const QPointF& canvasPos) const;
+    double vertexRadius() const;
     // PNG, or SVG for a name ending in ".svg"; false when it cannot be written.
     bool savePicture(const QString& fileName);
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QSet>
-#include <QThread>
 
 #include "shell/string_grid.h"
 
@@ -10,17 +9,16 @@ namespace velorn {
 
 QString ResultPaths::staleText()
 {
-    return QStringLiteral("The weights changed after this result; run the search again.");
+    return QString::fromUtf8(kStaleResultText);
 }
 
 ResultPaths::ResultPaths(MatrixTables& tables, StringGrid* input, StringGrid* result, QObject* parent)
     : QObject(parent), tables_(tables), input_(input), result_(result)
 {
-    watcher_ = tables_.StringGrid1.addWatcher([this](const Table::Change&) {
-        if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, [this] { onInputChange(); }, Qt::QueuedConnection);
-        else
-            onInputChange();
+    // A search, or the first change of the weights or the count after it:
+    // other changes leave every path as it was.
+    subscription_ = tables_.subscribe(Rank::Paths, [this](const DocumentChange& c) {
+        if (c.results) refresh();
     });
     result_->cellDescription = [this](int col, int row) { return cellText(col, row); };
     connect(result_, &StringGrid::currentCellChanged, this, &ResultPaths::refresh);
@@ -31,45 +29,17 @@ ResultPaths::ResultPaths(MatrixTables& tables, StringGrid* input, StringGrid* re
 
 ResultPaths::~ResultPaths()
 {
-    tables_.StringGrid1.removeWatcher(watcher_);
     if (result_) result_->cellDescription = nullptr;
-}
-
-void ResultPaths::searchDone(const ResultOrigin& origin)
-{
-    origin_ = origin;
-    stale_ = false;
-    refresh();
-}
-
-void ResultPaths::searchFailed()
-{
-    origin_ = {};
-    stale_ = false;
-    refresh();
-}
-
-void ResultPaths::onInputChange()
-{
-    // Any change counts, the count included (it resizes the input table):
-    // even a weight typed back to its old value is checked by no one.
-    if (origin_.kind == ResultOrigin::None || stale_) return;
-    stale_ = true;
-    refresh();
 }
 
 GraphPath ResultPaths::cellPath(int col, int row) const
 {
-    if (stale_) return {};
-    return resultPath(tables_.StringGrid1, tables_.StringGrid2, origin_, col, row);
+    return velorn::cellPath(tables_, col, row);
 }
 
 QString ResultPaths::cellText(int col, int row) const
 {
-    if (origin_.kind == ResultOrigin::None || col < 1 || row < 1 || tables_.StringGrid2.text(col, row).empty())
-        return {};
-    if (stale_) return staleText();
-    return QString::fromStdString(pathText(cellPath(col, row)));
+    return QString::fromStdString(cellPathText(tables_, col, row));
 }
 
 QPoint ResultPaths::chosenCell() const
@@ -80,7 +50,7 @@ QPoint ResultPaths::chosenCell() const
 
 void ResultPaths::refresh()
 {
-    result_->setTextDimmed(stale_);
+    result_->setTextDimmed(tables_.resultsStale());
     QSet<QPoint> tint;
     const GraphPath path = chosenPath();
     if (path.kind == GraphPath::Found)

@@ -1,8 +1,9 @@
 // The path behind each result cell, where the user looks for it: as the
 // cell's tooltip and screen-reader description, and as a tint on the path's
 // edges in the input table while a result cell is chosen. Once the weights
-// or the count change after a search, the old result explains nothing: its
-// texts are greyed and no path is shown until the next search.
+// or the count change after a search, the old result explains nothing (the
+// document says so): its texts are greyed and no path is shown until the
+// next search.
 #pragma once
 
 #include <QObject>
@@ -25,13 +26,7 @@ public:
     ResultPaths(MatrixTables& tables, StringGrid* input, StringGrid* result, QObject* parent = nullptr);
     ~ResultPaths() override;
 
-    // A search wrote the result table from the current weights.
-    void searchDone(const ResultOrigin& origin);
-    // A search failed part way: the result table explains no path.
-    void searchFailed();
-
-    const ResultOrigin& origin() const { return origin_; }
-    bool stale() const { return stale_; }
+    const MatrixTables& tables() const { return tables_; }
     // A result cell's path; Broken when stale, for headers and empty cells.
     GraphPath cellPath(int col, int row) const;
     // Its path text, the stale notice, or the empty text.
@@ -48,15 +43,12 @@ signals:
     void changed();
 
 private:
-    void onInputChange();
     void refresh();
 
     MatrixTables& tables_;
     StringGrid* input_;
     StringGrid* result_;
-    int watcher_ = 0;
-    ResultOrigin origin_;
-    bool stale_ = false;
+    Subscription subscription_;
 };
 
 }  // namespace velorn

@@ -11,12 +11,29 @@
 #include <cmath>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "search/progress_estimate.h"
 
 namespace velorn {
 
-std::chrono::milliseconds progressDelay{500};
+namespace {
+
+std::chrono::milliseconds delay{500};
+
+}  // namespace
+
+std::chrono::milliseconds progressDelay()
+{
+    return delay;
+}
+
+ScopedProgressDelay::ScopedProgressDelay(std::chrono::milliseconds d) : previous_(std::exchange(delay, d)) {}
+
+ScopedProgressDelay::~ScopedProgressDelay()
+{
+    delay = previous_;
+}
 
 namespace {
 
@@ -105,7 +122,7 @@ void runWithProgress(QWidget* parent, const QString& what, SearchControl& contro
     std::thread worker(std::move(task));
     // A short job ends here, without a dialog and without letting any
     // queued input in, like any other handler.
-    if (done.wait_for(progressDelay) != std::future_status::ready) {
+    if (done.wait_for(progressDelay()) != std::future_status::ready) {
         ProgressDialog dialog(parent, what, control, done);
         // Ended meanwhile: no need to show it. Ending later is seen from
         // inside exec().

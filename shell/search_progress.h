@@ -21,8 +21,21 @@ namespace velorn {
 
 inline constexpr const char* kProgressName = "velornProgress";
 
-// How long a job runs before the dialog shows; tests shorten it.
-extern std::chrono::milliseconds progressDelay;
+// How long a job runs before the dialog shows: half a second.
+std::chrono::milliseconds progressDelay();
+
+// A test's own delay for as long as it lives; the one before comes back
+// however the test ends.
+class ScopedProgressDelay {
+public:
+    explicit ScopedProgressDelay(std::chrono::milliseconds delay);
+    ~ScopedProgressDelay();
+    ScopedProgressDelay(const ScopedProgressDelay&) = delete;
+    ScopedProgressDelay& operator=(const ScopedProgressDelay&) = delete;
+
+private:
+    std::chrono::milliseconds previous_;
+};
 
 // Runs job on a worker thread and waits for it; rethrows what it throws
 // (Cancelled after Cancel). The job must honour control.cancel.

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QThread>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -82,22 +81,23 @@ int StringGrid::Axis::lastFullyVisible(int first, int avail, int count) const
 
 // ---------------------------------------------------------------- set-up
 
-StringGrid::StringGrid(Table& table, QWidget* parent) : QAbstractScrollArea(parent), table_(table)
+StringGrid::StringGrid(MatrixTables& document, Table& table, QWidget* parent)
+    : QAbstractScrollArea(parent), table_(table)
 {
+    assert(&table == &document.StringGrid1 || &table == &document.StringGrid2);
     installGridAccessibility();
     rows_.defaultSize = 24;
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);  // sizing cursor over header borders
-    table_.setListener([this](const Table::Change& c) { onTableChange(c); });
+    const bool input = &table == &document.StringGrid1;
+    subscription_ = document.subscribe(
+        Rank::Cells, [this, input](const DocumentChange& c) { applyChange(input ? c.input : c.result); });
     updateScrollBars();
 }
 
-StringGrid::~StringGrid()
-{
-    table_.setListener(nullptr);
-}
+StringGrid::~StringGrid() = default;
 
 Table& StringGrid::table() const { return table_; }
 
@@ -336,35 +336,19 @@ void StringGrid::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- table changes
 
-void StringGrid::onTableChange(const Table::Change& change)
+void StringGrid::applyChange(const TableChange& change)
 {
-    // Workers only read the tables, but a change made off this thread
-    // must still reach the widget on its own thread.
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, change] { applyChange(change); }, Qt::QueuedConnection);
+    if (change.count) countChanged();
+    if (!change.cellsChanged()) return;
+    if (change.manyCells) {
+        if (editorOpen_ && editor_->text().toStdString() != table_.text(editCol_, editRow_)) loadEditor();
+        viewport()->update();
         return;
     }
-    applyChange(change);
-}
-
-void StringGrid::applyChange(const Table::Change& change)
-{
-    switch (change.kind) {
-    case Table::Change::Cell:
-        if (editorOpen_ && !writingCell_ && change.col == editCol_ && change.row == editRow_)
-            loadEditor();
-        if (const QRect r = cellRect(change.col, change.row); !r.isNull())
-            viewport()->update(r);
-        break;
-    case Table::Change::Cells:
-        if (editorOpen_ && editor_->text().toStdString() != table_.text(editCol_, editRow_))
-            loadEditor();
-        viewport()->update();
-        break;
-    case Table::Change::ColCount:
-    case Table::Change::RowCount:
-        countChanged();
-        break;
+    for (int k = 0; k < change.listed; ++k) {
+        const auto [col, row] = change.cells[k];
+        if (editorOpen_ && !writingCell_ && col == editCol_ && row == editRow_) loadEditor();
+        if (const QRect r = cellRect(col, row); !r.isNull()) viewport()->update(r);
     }
 }
 
@@ -374,13 +358,23 @@ void StringGrid::countChanged()
     const int lastCol = std::max(1, ColCount() - 1);
     const int lastRow = std::max(1, RowCount() - 1);
     anchor_ = QPoint(std::min(anchor_.x(), lastCol), std::min(anchor_.y(), lastRow));
-    if (col_ > lastCol || row_ > lastRow) {
-        // The cell has to move whatever the handler answers.
-        const int col = std::min(col_, lastCol);
-        const int row = std::min(row_, lastRow);
+    // The cell has to move whatever the handler answers. Columns first,
+    // then rows, as the counts are set: a shrink of both raises two
+    // selections.
+    if (col_ > lastCol) {
         bool canSelect = true;
-        if (OnSelectCell) OnSelectCell(this, col, row, canSelect);
-        moveCurrent(col, row, false);
+        if (OnSelectCell) OnSelectCell(this, lastCol, row_, canSelect);
+        if (row_ > lastRow) {
+            col_ = lastCol;
+            closeEditor();
+        } else {
+            moveCurrent(lastCol, row_, false);
+        }
+    }
+    if (row_ > lastRow) {
+        bool canSelect = true;
+        if (OnSelectCell) OnSelectCell(this, col_, lastRow, canSelect);
+        moveCurrent(col_, lastRow, false);
     }
     placeEditor();
     viewport()->update();
@@ -800,6 +794,7 @@ void StringGrid::openEditor(bool selectAll)
     editCol_ = col_;
     editRow_ = row_;
     editorOpen_ = true;
+    emit editingStarted(editCol_, editRow_);
     loadEditor();
     placeEditor();
     editor_->show();
@@ -819,6 +814,7 @@ void StringGrid::closeEditor()
     table_.setText(editCol_, editRow_, value);
     writingCell_ = false;
     if (OnSetEditText) OnSetEditText(this, editCol_, editRow_, value);
+    emit editingFinished(editCol_, editRow_);
 }
 
 void StringGrid::placeEditor()

@@ -5,7 +5,8 @@
 //
 // The grid never owns cells: it reads and writes the velorn::Table it is
 // given and paints only the cells in view, so a 10000 x 10000 table costs
-// what the viewport costs.
+// what the viewport costs. It hears of the table's changes from the
+// document, first among its subscribers.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -18,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "tables/table.h"
+#include "tables/matrix_tables.h"
 
 class QLineEdit;
 
@@ -29,8 +30,8 @@ namespace velorn {
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // `table` must outlive the grid; the grid becomes the table's listener.
-    explicit StringGrid(Table& table, QWidget* parent = nullptr);
+    // `table` is one of the document's; the document outlives the grid.
+    StringGrid(MatrixTables& document, Table& table, QWidget* parent = nullptr);
     ~StringGrid() override;
     Table& table() const;
 
@@ -88,6 +89,10 @@ public:
 signals:
     // After the current cell moved, by any means.
     void currentCellChanged(int col, int row);
+    // The editor opened on (col, row), before any of its text is written.
+    void editingStarted(int col, int row);
+    // After the closing OnSetEditText: the edit of (col, row) is confirmed.
+    void editingFinished(int col, int row);
 
 protected:
     bool event(QEvent* e) override;
@@ -128,8 +133,7 @@ private:
         int lastFullyVisible(int first, int avail, int count) const;
     };
 
-    void onTableChange(const Table::Change& change);
-    void applyChange(const Table::Change& change);
+    void applyChange(const TableChange& change);
     void countChanged();
     void updateScrollBars();
     int fixedWidth() const { return cols_.step(0); }
@@ -158,6 +162,7 @@ private:
     int rowBorderAt(const QPoint& pos) const;
 
     Table& table_;
+    Subscription subscription_;
     Axis cols_;
     Axis rows_;
     bool editing_ = false;

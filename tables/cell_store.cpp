@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <mutex>
 
 #include "search/big_memory.h"
 #include "tables/int_text.h"
@@ -92,6 +93,7 @@ public:
     // code empty; otherwise its codes are left for the caller to overwrite.
     Tile* take(bool wide, bool zeroed)
     {
+        std::lock_guard lock(mutex_);
         Kind& kind = kinds_[wide];
         Tile* t;
         if (!kind.free.empty()) {
@@ -115,7 +117,11 @@ public:
         return t;
     }
 
-    void give(Tile* t) { kinds_[t->wide].free.push_back(t); }
+    void give(Tile* t)
+    {
+        std::lock_guard lock(mutex_);
+        kinds_[t->wide].free.push_back(t);
+    }
 
 private:
     static constexpr size_t kChunkBytes = 32 << 20;  // 16 huge pages
@@ -124,6 +130,7 @@ private:
         char* end = nullptr;
         std::vector<Tile*> free;
     };
+    std::mutex mutex_;  // sibling stores share the arena
     std::vector<char*> chunks_;
     Kind kinds_[2];
 };
@@ -169,11 +176,16 @@ std::optional<CellCode> plainCodeOf(std::string_view text)
 }
 
 CellStore::CellStore()
-    : arena_(std::make_unique<TileArena>()), tiles_(static_cast<size_t>(kTilesPerSide) * kTilesPerSide, nullptr)
+    : arena_(std::make_shared<TileArena>()), tiles_(static_cast<size_t>(kTilesPerSide) * kTilesPerSide, nullptr)
 {
 }
 
-CellStore::~CellStore() = default;
+CellStore::~CellStore()
+{
+    // Siblings live on with the arena: its tiles go back for them.
+    for (Tile* t : tiles_)
+        if (t) arena_->give(t);
+}
 
 CellStore::Tile* CellStore::tileAt(int col, int row) const
 {
@@ -481,6 +493,101 @@ bool CellStore::rangeMayHoldZero(int col0, int row0, int cols, int rows) const
             if (t && t->zeros != 0) return true;
         }
     return false;
+}
+
+std::vector<CellStore::TileKey> CellStore::tilesOf(int col0, int row0, int cols, int rows)
+{
+    std::vector<TileKey> keys;
+    if (cols <= 0 || rows <= 0) return keys;
+    assert(col0 >= 0 && row0 >= 0 && isTiled(col0 + cols - 1, row0 + rows - 1));
+    for (int tc = col0 / kTileSide; tc * kTileSide < col0 + cols; ++tc)
+        for (int tr = row0 / kTileSide; tr * kTileSide < row0 + rows; ++tr) keys.push_back({tc, tr});
+    return keys;
+}
+
+std::unique_ptr<CellStore> CellStore::makeSibling() const
+{
+    auto sibling = std::make_unique<CellStore>();
+    sibling->arena_ = arena_;
+    return sibling;
+}
+
+void CellStore::adoptPooled(Tile& tile, CellStore& from)
+{
+    if (tile.special == 0) return;
+    for (int k = 0; k < kCells; ++k) {
+        const CellCode c = tile.at(k);
+        if (c >= kTilde) continue;
+        const CellCode moved = poolCode(from.poolText(c));
+        from.releasePool(c);
+        tile.codes()[k] = moved;  // pool codes only live in wide tiles
+    }
+}
+
+void CellStore::copyTilesTo(CellStore& into, std::span<const TileKey> tiles) const
+{
+    for (const TileKey key : tiles) {
+        const Tile* from = tiles_[static_cast<size_t>(key.col) * kTilesPerSide + key.row];
+        Tile*& to = into.slot(key);
+        if (to) {
+            // Emptied first so its pooled texts go back to its own pool.
+            into.clearRect(key.col * kTileSide, key.row * kTileSide, kTileSide, kTileSide);
+        }
+        if (!from) continue;
+        Tile* copy = into.arena_->take(from->wide, false);
+        std::memcpy(static_cast<void*>(copy), from, from->wide ? kWideBytes : kNarrowBytes);
+        if (copy->special != 0)
+            for (int k = 0; k < kCells; ++k)
+                if (const CellCode c = copy->at(k); c < kTilde) copy->codes()[k] = into.poolCode(poolText(c));
+        into.slot(key) = copy;
+        ++into.tileCount_;
+    }
+}
+
+void CellStore::swapTiles(CellStore& sibling, std::span<const TileKey> tiles)
+{
+    assert(arena_ == sibling.arena_);
+    for (const TileKey key : tiles) {
+        // Header cells stay: kept aside as texts, written back after.
+        std::vector<std::pair<std::pair<int, int>, std::string>> mine, theirs;
+        auto keepHeaders = [&](const CellStore& s, auto& kept) {
+            if (key.col == 0)
+                for (int r = key.row * kTileSide; r < (key.row + 1) * kTileSide; ++r)
+                    if (!s.isEmpty(0, r)) kept.push_back({{0, r}, s.text(0, r)});
+            if (key.row == 0)
+                for (int c = key.col * kTileSide; c < (key.col + 1) * kTileSide; ++c)
+                    if (c != 0 && !s.isEmpty(c, 0)) kept.push_back({{c, 0}, s.text(c, 0)});
+        };
+        const bool header = key.col == 0 || key.row == 0;
+        if (header) {
+            keepHeaders(*this, mine);
+            keepHeaders(sibling, theirs);
+            for (CellStore* s : {this, &sibling}) {
+                if (key.col == 0) s->clearRect(0, key.row * kTileSide, 1, kTileSide);
+                if (key.row == 0) s->clearRect(key.col * kTileSide, 0, kTileSide, 1);
+            }
+        }
+        Tile*& a = slot(key);
+        Tile*& b = sibling.slot(key);
+        std::swap(a, b);
+        tileCount_ += (a != nullptr) - (b != nullptr);
+        sibling.tileCount_ += (b != nullptr) - (a != nullptr);
+        if (a) adoptPooled(*a, sibling);
+        if (b) sibling.adoptPooled(*b, *this);
+        if (header) {
+            for (const auto& [cell, text] : mine) setText(cell.first, cell.second, text);
+            for (const auto& [cell, text] : theirs) sibling.setText(cell.first, cell.second, text);
+        }
+    }
+}
+
+size_t CellStore::bytes() const
+{
+    size_t total = 0;
+    for (const Tile* t : tiles_)
+        if (t) total += t->wide ? kWideBytes : kNarrowBytes;
+    for (const std::string& text : pool_) total += sizeof(std::string) + text.capacity();
+    return total;
 }
 
 }  // namespace velorn

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,6 +88,28 @@ public:
     // False when no cell of the range holds the text "0". Per-tile counters.
     bool rangeMayHoldZero(int col0, int row0, int cols, int rows) const;
 
+    // Whole 64 x 64 tiles, for moving pieces of a table between stores in
+    // O(tiles): a staged paste, the history's copies. (col, row) counts
+    // tiles, not cells.
+    struct TileKey {
+        int32_t col, row;
+        bool operator==(const TileKey&) const = default;
+    };
+    // The tiles holding any cell of the rectangle, in column order.
+    static std::vector<TileKey> tilesOf(int col0, int row0, int cols, int rows);
+    // A store that shares this one's tile memory, so that tiles can move
+    // between the two (swapTiles). Either may be used on any one thread at
+    // a time; the shared memory is locked.
+    std::unique_ptr<CellStore> makeSibling() const;
+    // Makes each of the tiles in `into` a copy of this store's tile.
+    void copyTilesTo(CellStore& into, std::span<const TileKey> tiles) const;
+    // Exchanges the tiles with a sibling's, in O(tiles) (texts of the side
+    // pool move one by one). Header cells (row 0 and column 0) stay in
+    // each store: they follow the count, not the cells.
+    void swapTiles(CellStore& sibling, std::span<const TileKey> tiles);
+    // Memory the store holds: its tiles and pooled texts.
+    size_t bytes() const;
+
     size_t tileCount() const { return tileCount_; }
     size_t wideTileCount() const;
     size_t poolSize() const { return pool_.size() - freePool_.size(); }
@@ -101,9 +124,12 @@ private:
     void releasePool(CellCode c);
     CellCode poolCode(std::string_view text);
     void dropIfEmpty(int tileCol, int tileRow);
+    Tile*& slot(TileKey key) { return tiles_[static_cast<size_t>(key.col) * kTilesPerSide + key.row]; }
+    // Moves the pool texts of a tile that came from `from` into this pool.
+    void adoptPooled(Tile& tile, CellStore& from);
 
     static constexpr int kTilesPerSide = kTiledLimit / kTileSide;
-    std::unique_ptr<TileArena> arena_;  // owns every tile
+    std::shared_ptr<TileArena> arena_;  // owns every tile, with the siblings
     std::vector<Tile*> tiles_;          // [tileCol * kTilesPerSide + tileRow]
     size_t tileCount_ = 0;
     std::vector<std::string> pool_;

@@ -269,11 +269,21 @@ PasteBlock StagedPaste::measure()
     return b;
 }
 
-void StagedPaste::prepare(SearchControl* control)
+void StagedPaste::prepare(const CellStore& input, SearchControl* control)
 {
-    measure();
+    const PasteBlock block = measure();
     if (control) control->total = static_cast<int64_t>(widths_.size());
-    staged_ = std::make_unique<CellStore>();
+    // Every cell the paste writes lies in a row's run of fields or in its
+    // mirror: the tiles holding the block and its mirror come over whole.
+    const int rows = static_cast<int>(block.rows), cols = static_cast<int>(block.cols);
+    tiles_ = CellStore::tilesOf(col_, row_, cols, rows);
+    constexpr int kSide = CellStore::kTiledLimit / CellStore::kTileSide;
+    std::vector<bool> taken(static_cast<size_t>(kSide) * kSide);
+    for (const CellStore::TileKey k : tiles_) taken[static_cast<size_t>(k.col) * kSide + k.row] = true;
+    for (const CellStore::TileKey k : CellStore::tilesOf(row_, col_, rows, cols))
+        if (!taken[static_cast<size_t>(k.col) * kSide + k.row]) tiles_.push_back(k);
+    staged_ = input.makeSibling();
+    input.copyTilesTo(*staged_, tiles_);
     PasteWriter writer(*staged_, col_, row_, widths_);
     int32_t row = row_;
     forEachLine(text_, [&](std::string_view line) {
@@ -292,52 +302,15 @@ PasteOutcome StagedPaste::commit(Table& input)
 {
     assert(staged_);
     assert(row_ + static_cast<int64_t>(widths_.size()) - 1 < input.rowCount());
-    CellStore& cells = input.cells();
-    // Every cell the paste wrote lies in a row's run of fields or in its
-    // mirror; both come over whole, as the staging store holds them.
-    std::vector<CellCode> buf;
-    std::vector<std::pair<int32_t, int32_t>> pooled;  // (col, row) of texts to copy one by one
-    auto fixPool = [&](CellCode* codes, size_t n, auto cellOf) {
-        for (size_t k = 0; k < n; ++k)
-            if (codes[k] < CellStore::kTilde) {
-                pooled.push_back(cellOf(k));
-                codes[k] = CellStore::kEmpty;
-            }
-    };
-    const int32_t rows = static_cast<int32_t>(widths_.size());
-    for (int32_t i = 0; i < rows;) {
-        // A group: rows of one width in one band of tiles.
-        const int32_t r0 = row_ + i, w = widths_[static_cast<size_t>(i)];
-        int32_t h = 1;
-        while (i + h < rows && widths_[static_cast<size_t>(i + h)] == w && (r0 + h) % CellStore::kTileSide != 0) ++h;
-        if (w > 0) {
-            buf.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-            for (int32_t c = 0; c < w; ++c)
-                staged_->readColumn(col_ + c, r0, h, &buf[static_cast<size_t>(c) * h]);
-            fixPool(buf.data(), buf.size(), [&](size_t k) {
-                return std::pair<int32_t, int32_t>(col_ + static_cast<int32_t>(k / h), r0 + static_cast<int32_t>(k % h));
-            });
-            cells.writeBlock(col_, r0, w, h, buf.data(), static_cast<size_t>(h));
-            // The mirrors: columns r0 .. r0 + h - 1, rows of the fields.
-            for (int32_t r = 0; r < h; ++r)
-                staged_->readColumn(r0 + r, col_, w, &buf[static_cast<size_t>(r) * w]);
-            fixPool(buf.data(), buf.size(), [&](size_t k) {
-                return std::pair<int32_t, int32_t>(r0 + static_cast<int32_t>(k / w), col_ + static_cast<int32_t>(k % w));
-            });
-            cells.writeBlock(r0, col_, h, w, buf.data(), static_cast<size_t>(w));
-        }
-        i += h;
-    }
-    for (const auto& [c, r] : pooled) cells.setText(c, r, staged_->text(c, r));
-    staged_.reset();
-    input.cellsChanged();
+    Table::Bulk bulk(input);
+    bulk.cells().swapTiles(*staged_, tiles_);
     return outcome_;
 }
 
 PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col, int32_t row)
 {
     StagedPaste paste(text, col, row);
-    paste.prepare();
+    paste.prepare(input.cells());
     return paste.commit(input);
 }
 
@@ -826,6 +799,7 @@ void loadGraph(Table& input, const Graph& g)
     constexpr int32_t kStrip = CellStore::kTileSide;
     std::vector<CellCode> strip(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
     auto codeOf = [](uint16_t w) { return w ? CellStore::codeOfInt(w) : CellStore::kEmpty; };
+    Table::Bulk bulk(input);
     for (int32_t c0 = 1; c0 <= n; c0 += kStrip) {
         const int32_t w = std::min(kStrip, n - c0 + 1);
         for (int32_t k = 0; k < w; ++k) {
@@ -842,9 +816,8 @@ void loadGraph(Table& input, const Graph& g)
             for (int32_t k = 0; k < w && c0 + k < r; ++k)
                 strip[static_cast<size_t>(k) * n + static_cast<size_t>(r - 1)] = codeOf(along[c0 + k - 1]);
         }
-        input.cells().writeBlock(c0, 1, w, n, strip.data(), static_cast<size_t>(n));
+        bulk.cells().writeBlock(c0, 1, w, n, strip.data(), static_cast<size_t>(n));
     }
-    input.cellsChanged();
 }
 
 // ---------------------------------------------------------------- writing

@@ -136,10 +136,11 @@ struct PasteOutcome {
 PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col, int32_t row);
 
 // The same paste in two steps, so the long part can run on another thread
-// and be dropped: prepare() works the block out in a store of its own
-// (any thread; the table is not touched; Cancelled when control asks),
-// commit() copies it into the table (the table's thread). `text` must
-// outlive the object.
+// and be dropped: prepare() works out whole tiles of the table with the
+// block in them, in a store of its own (any thread, while nothing writes
+// the table; Cancelled when control asks); commit() swaps them into the
+// table (the table's thread) in O(tiles), and the tiles they replaced stay
+// here for the history. `text` must outlive the object.
 class StagedPaste {
 public:
     StagedPaste(std::string_view text, int32_t col, int32_t row);
@@ -149,9 +150,14 @@ public:
 
     // Rows and the widest row; prepare() measures first when not yet done.
     PasteBlock measure();
-    void prepare(SearchControl* control = nullptr);
+    // `input` is the table's store; only header cells (the count) may
+    // change in it before the commit.
+    void prepare(const CellStore& input, SearchControl* control = nullptr);
     // The block must fit the table's current size.
     PasteOutcome commit(Table& input);
+    // After the commit: what the swapped tiles held before, and where.
+    std::unique_ptr<CellStore> takeReplaced() { return std::move(staged_); }
+    const std::vector<CellStore::TileKey>& tiles() const { return tiles_; }
 
 private:
     std::string_view text_;
@@ -159,6 +165,7 @@ private:
     std::vector<int32_t> widths_;
     bool measured_ = false;
     std::unique_ptr<CellStore> staged_;
+    std::vector<CellStore::TileKey> tiles_;
     PasteOutcome outcome_;
 };
 

@@ -55,7 +55,8 @@ void fillRandom(Table& input, uint64_t seed)
 {
     const int m = input.colCount() - 1;
     if (m < 2) return;
-    CellStore& cells = input.cells();
+    Table::Bulk bulk(input);
+    CellStore& cells = bulk.cells();
     // A tile's width of columns at a time: each column's draws go down the
     // column in one write, then the strip is mirrored into the rows it owns.
     constexpr int kStrip = CellStore::kTileSide;
@@ -91,7 +92,15 @@ void fillRandom(Table& input, uint64_t seed)
         }
         c0 = c1;
     }
-    input.cellsChanged();
+}
+
+void fillRandomWeights(MatrixTables& t, uint64_t seed)
+{
+    const int m = t.vertexCount();
+    if (m < 2) return;
+    History::Step step(t.history(), "Random");
+    step.keepTiles(1, 1, m, m);
+    fillRandom(t.StringGrid1, seed);
 }
 
 uint64_t clockSeed()

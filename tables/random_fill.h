@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tables/matrix_tables.h"
 #include "tables/table.h"
 
 namespace velorn {
@@ -13,6 +14,9 @@ namespace velorn {
 // edge (probability 1/3) or a weight uniform in 1 .. 10, symmetric, from a
 // generator seeded with `seed`. Diagonal and other cells are not written.
 void fillRandom(Table& input, uint64_t seed);
+
+// The "Random" button: fillRandom on the input table as one undoable step.
+void fillRandomWeights(MatrixTables& t, uint64_t seed);
 
 // A seed that differs at every call: the high-resolution clock.
 uint64_t clockSeed();

@@ -88,15 +88,15 @@ CellCode codeOfDistance(int64_t v)
 // as no edge.
 void removeZeros(Table& input, int32_t n)
 {
-    CellStore& cells = input.cells();
-    if (!cells.rangeMayHoldZero(1, 1, n, n)) return;
+    if (!input.cells().rangeMayHoldZero(1, 1, n, n)) return;
+    Table::Bulk bulk(input);
+    CellStore& cells = bulk.cells();
     const CellCode zero = CellStore::codeOfInt(0);
     for (int32_t i = 1; i <= n; ++i) {
         if (!cells.rangeMayHoldZero(i, 1, 1, n)) continue;
         for (int32_t j = 1; j <= n; ++j)
             if (cells.code(i, j) == zero) cells.setText(i, j, {});
     }
-    input.cellsChanged();
 }
 
 // A tile's width of columns at a time, aligned to the tiles, so that the
@@ -106,7 +106,8 @@ constexpr int32_t kStrip = CellStore::kTileSide;
 void writeAllPairs(Table& out, const AllPairsResult& result)
 {
     const int32_t n = result.size();
-    CellStore& cells = out.cells();
+    Table::Bulk bulk(out);
+    CellStore& cells = bulk.cells();
     std::vector<CellCode> strip(static_cast<size_t>(kStrip) * n);
     std::vector<std::pair<int32_t, int32_t>> negatives;
     for (int32_t i0 = 0; i0 < n;) {
@@ -143,7 +144,8 @@ void writeAllPairs(Table& out, const AllPairsResult& result)
 {
     Table& out = t.StringGrid2;
     const Table& in = t.StringGrid1;
-    CellStore& cells = out.cells();
+    Table::Bulk bulk(out);
+    CellStore& cells = bulk.cells();
     for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = 1; j <= n; ++j) cells.setText(i, j, in.cells().text(i, j));
     for (int32_t i = 1; i <= n; ++i)
@@ -153,20 +155,15 @@ void writeAllPairs(Table& out, const AllPairsResult& result)
             else if (cells.isEmpty(i, j))
                 cells.setText(i, j, FormatInt(kNoPath));
         }
-    try {
-        const int32_t k = 1;
-        for (int32_t i = 1; i <= n; ++i)
-            for (int32_t j = 1; j <= n; ++j) {
-                const int64_t a = ParseInt(cells.text(i, k));
-                const int64_t b = ParseInt(cells.text(k, j));
-                const int64_t c = ParseInt(cells.text(i, j));
-                const int64_t v = std::clamp<int64_t>(std::min(c, a + b), INT32_MIN, INT32_MAX);
-                cells.setText(i, j, FormatInt(static_cast<int32_t>(v)));
-            }
-    } catch (...) {
-        out.cellsChanged();
-        throw;
-    }
+    const int32_t k = 1;
+    for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = 1; j <= n; ++j) {
+            const int64_t a = ParseInt(cells.text(i, k));
+            const int64_t b = ParseInt(cells.text(k, j));
+            const int64_t c = ParseInt(cells.text(i, j));
+            const int64_t v = std::clamp<int64_t>(std::min(c, a + b), INT32_MIN, INT32_MAX);
+            cells.setText(i, j, FormatInt(static_cast<int32_t>(v)));
+        }
     assert(false && "a failing text must stop the first pass");
     throw ConversionError("");
 }
@@ -207,8 +204,10 @@ void commitSingleSource(MatrixTables& t, SingleSourceOutcome&& outcome)
         codes[static_cast<size_t>(k - 1)] = codeOfDistance(l.Distance);
         codes[static_cast<size_t>(n + k - 1)] = CellStore::codeOfInt(l.From);
     }
-    t.StringGrid2.cells().writeBlock(1, 1, 2, n, codes.data(), static_cast<size_t>(n));
-    t.StringGrid2.cellsChanged();
+    {
+        Table::Bulk bulk(t.StringGrid2);
+        bulk.cells().writeBlock(1, 1, 2, n, codes.data(), static_cast<size_t>(n));
+    }
     removeZeros(t.StringGrid1, n);
 }
 
@@ -239,7 +238,6 @@ void commitAllPairs(MatrixTables& t, AllPairsOutcome&& outcome)
     case AllPairsOutcome::Failing: failLikeCellByCell(t, outcome.n);
     case AllPairsOutcome::Done: writeAllPairs(t.StringGrid2, outcome.result); break;
     }
-    t.StringGrid2.cellsChanged();
 }
 
 void runAllPairs(MatrixTables& t, std::string_view countText)

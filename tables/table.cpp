@@ -9,37 +9,46 @@ Table::Table(int colCount, int rowCount) : colCount_(colCount), rowCount_(rowCou
     assert(colCount >= 0 && rowCount >= 0);
 }
 
+Table::Table(TableOwner& owner, int colCount, int rowCount) : Table(colCount, rowCount)
+{
+    owner_ = &owner;
+}
+
 void Table::setColCount(int count)
 {
     assert(count >= 0);
+    Batch batch(*this);
     if (count == colCount_) return;
     colCount_ = count;
-    notify({Change::ColCount});
+    if (owner_) owner_->countChanged(*this);
 }
 
 void Table::setRowCount(int count)
 {
     assert(count >= 0);
+    Batch batch(*this);
     if (count == rowCount_) return;
     rowCount_ = count;
-    notify({Change::RowCount});
+    if (owner_) owner_->countChanged(*this);
 }
 
 void Table::setText(int col, int row, std::string_view text)
 {
+    Batch batch(*this);
     cells_.setText(col, row, text);
-    notify({Change::Cell, col, row});
+    if (owner_) owner_->cellWritten(*this, col, row);
 }
 
-int Table::addWatcher(Listener watcher)
+Table::Bulk::Bulk(Table& table) : table_(table)
 {
-    watchers_.emplace_back(nextWatcher_, std::move(watcher));
-    return nextWatcher_++;
+    if (table_.owner_) table_.owner_->beginWrite(table_);
 }
 
-void Table::removeWatcher(int key)
+Table::Bulk::~Bulk()
 {
-    std::erase_if(watchers_, [key](const auto& w) { return w.first == key; });
+    if (!table_.owner_) return;
+    table_.owner_->cellsWritten(table_);
+    table_.owner_->endWrite();
 }
 
 }  // namespace velorn

@@ -1,31 +1,42 @@
 // A square text table: its cell store plus the visible size. The size only
 // decides what is shown and what the table rules reach; cells outside it
 // keep their text.
+//
+// A table inside the document (matrix_tables.h) reports every write to it:
+// the document checks who writes, gathers the writes of one operation and
+// tells its subscribers once when the operation ends. A table on its own
+// (tests, files read aside) reports to nobody.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "tables/cell_store.h"
 
 namespace velorn {
 
+class Table;
+
+// What a table reports to. Every write is bracketed by beginWrite and
+// endWrite, which nest.
+class TableOwner {
+public:
+    virtual void beginWrite(const Table& table) = 0;  // checks the writer
+    virtual void endWrite() noexcept = 0;
+    virtual void cellWritten(const Table& table, int col, int row) = 0;
+    virtual void cellsWritten(const Table& table) = 0;  // a bulk write
+    virtual void countChanged(const Table& table) = 0;
+
+protected:
+    ~TableOwner() = default;
+};
+
 class Table {
 public:
-    // What changed, reported once per operation (never per cell of a bulk
-    // operation) to the one listener, on the thread that made the change.
-    struct Change {
-        enum Kind { Cell, Cells, ColCount, RowCount };
-        Kind kind;
-        int col = -1;  // Cell: the cell written
-        int row = -1;
-    };
-    using Listener = std::function<void(const Change&)>;
-
     Table(int colCount, int rowCount);
+    Table(TableOwner& owner, int colCount, int rowCount);
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
 
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
@@ -37,30 +48,45 @@ public:
     void setText(int col, int row, std::string_view text);
 
     const CellStore& cells() const { return cells_; }
-    // Bulk access: call cellsChanged() once when done.
-    CellStore& cells() { return cells_; }
-    void cellsChanged() { notify({Change::Cells}); }
 
-    void setListener(Listener listener) { listener_ = std::move(listener); }
+    // Several writes reported as one, when the outermost batch ends (of
+    // this table or any other of its document).
+    class Batch {
+    public:
+        explicit Batch(const Table& t) : owner_(t.owner_)
+        {
+            if (owner_) owner_->beginWrite(t);
+        }
+        ~Batch()
+        {
+            if (owner_) owner_->endWrite();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
 
-    // Further listeners for views that only follow the table, called after
-    // the one listener, in the order added. Returns a key for removeWatcher.
-    int addWatcher(Listener watcher);
-    void removeWatcher(int key);
+    private:
+        TableOwner* owner_;
+    };
+
+    // Bulk access to the store for as long as it lives; the write is
+    // reported once when it ends, also when it ends by an exception.
+    class Bulk {
+    public:
+        explicit Bulk(Table& table);
+        ~Bulk();
+        Bulk(const Bulk&) = delete;
+        Bulk& operator=(const Bulk&) = delete;
+        CellStore& cells() { return table_.cells_; }
+
+    private:
+        Table& table_;
+    };
 
 private:
-    void notify(const Change& change)
-    {
-        if (listener_) listener_(change);
-        for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i].second(change);
-    }
-
     CellStore cells_;
     int colCount_;
     int rowCount_;
-    Listener listener_;
-    std::vector<std::pair<int, Listener>> watchers_;
-    int nextWatcher_ = 1;
+    TableOwner* owner_ = nullptr;
 };
 
 }  // namespace velorn

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "tables/int_text.h"
+#include "tables/matrix_tables.h"
 
 namespace velorn {
 
@@ -76,6 +77,20 @@ std::string resultPathText(const Table& input, const Table& result, const Result
                            int32_t row)
 {
     return pathText(resultPath(input, result, origin, col, row));
+}
+
+GraphPath cellPath(const MatrixTables& tables, int32_t col, int32_t row)
+{
+    if (tables.resultsStale()) return noPath();
+    return resultPath(tables.StringGrid1, tables.StringGrid2, tables.resultOrigin(), col, row);
+}
+
+std::string cellPathText(const MatrixTables& tables, int32_t col, int32_t row)
+{
+    if (tables.resultOrigin().kind == ResultOrigin::None || col < 1 || row < 1 || tables.StringGrid2.cells().isEmpty(col, row))
+        return {};
+    if (tables.resultsStale()) return kStaleResultText;
+    return pathText(cellPath(tables, col, row));
 }
 
 }  // namespace velorn

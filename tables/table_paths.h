@@ -8,17 +8,10 @@
 #include <string>
 
 #include "search/paths.h"
+#include "tables/result_origin.h"
 #include "tables/table.h"
 
 namespace velorn {
-
-// The search that wrote the result table, and what it ran on.
-struct ResultOrigin {
-    enum Kind { None, SingleSource, AllPairs };
-    Kind kind = None;
-    int32_t n = 0;      // vertex count of the search
-    int32_t start = 0;  // SingleSource: the start vertex
-};
 
 // Path of result cell (col, row): after the all-pairs search from row to
 // col; after the single-source search, in column 1 or 2 of row r, from the
@@ -29,6 +22,15 @@ GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin
 // pathText of resultPath: empty when the cell has no path.
 std::string resultPathText(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col,
                            int32_t row);
+
+class MatrixTables;
+
+// What a result cell says of its path, as the document stands: nothing for
+// a header, an empty cell or no results; the notice below once the weights
+// or the count changed after the search; else its path text.
+inline constexpr const char* kStaleResultText = "The weights changed after this result; run the search again.";
+GraphPath cellPath(const MatrixTables& tables, int32_t col, int32_t row);  // Broken when stale
+std::string cellPathText(const MatrixTables& tables, int32_t col, int32_t row);
 
 // Weight of the edge between u and v as the searches read it (in(u, v)):
 // the value of its text when that is 1 or more, else kNoEdge.

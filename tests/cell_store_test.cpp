@@ -4,6 +4,7 @@
 #include <random>
 
 #include "tables/cell_store.h"
+#include "tables/matrix_tables.h"
 #include "tables/table.h"
 
 namespace velorn {
@@ -175,9 +176,14 @@ TEST(CellStore, AgreesWithAMapModel)
 
 TEST(Table, ShrinkHidesAndGrowShowsTheSameCells)
 {
-    Table t(11, 11);
-    std::vector<Table::Change::Kind> seen;
-    t.setListener([&](const Table::Change& c) { seen.push_back(c.kind); });
+    MatrixTables doc;
+    Table& t = doc.StringGrid2;
+    t.setColCount(11);
+    t.setRowCount(11);
+    std::vector<std::string> seen;
+    const Subscription s = doc.subscribe(Rank::Cells, [&](const DocumentChange& c) {
+        seen.push_back(std::string(c.result.count ? "count" : "") + (c.result.cellsChanged() ? "cells" : ""));
+    });
     t.setText(9, 2, "42");
     t.setColCount(4);
     t.setRowCount(4);
@@ -186,9 +192,7 @@ TEST(Table, ShrinkHidesAndGrowShowsTheSameCells)
     t.setColCount(11);
     t.setRowCount(11);
     EXPECT_EQ(t.text(9, 2), "42");
-    EXPECT_EQ(seen, (std::vector<Table::Change::Kind>{Table::Change::Cell, Table::Change::ColCount,
-                                                      Table::Change::RowCount, Table::Change::ColCount,
-                                                      Table::Change::RowCount}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"cells", "count", "count", "count", "count"}));
 }
 
 }  // namespace

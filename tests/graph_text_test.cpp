@@ -140,7 +140,7 @@ TEST(GraphText, StagedPasteTouchesTheTableOnlyOnCommit)
     in.setText(2, 1, "4");
     in.setText(1, 2, "4");
     StagedPaste paste("1\t05\n~\t3\n", 2, 3);
-    paste.prepare();
+    paste.prepare(in.cells());
     EXPECT_EQ(rows(in, 5), ". 4 . . ./4 . . . ./. . . . ./. . . . ./. . . . .");
     paste.commit(in);
     EXPECT_EQ(rows(in, 5), ". 4 . . ./4 . 1 . ./. 1 . 3 ./. . 3 . ./. . . . .");
@@ -149,7 +149,7 @@ TEST(GraphText, StagedPasteTouchesTheTableOnlyOnCommit)
     control.cancel = true;
     const std::string text = std::string(70, '\n') + "1";
     StagedPaste cancelled(text, 1, 1);
-    EXPECT_THROW(cancelled.prepare(&control), Cancelled);
+    EXPECT_THROW(cancelled.prepare(in.cells(), &control), Cancelled);
 }
 
 // Oracle: each field written into its cell as the editor would, then the

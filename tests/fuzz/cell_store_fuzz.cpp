@@ -50,7 +50,7 @@ struct Harness {
     Model model;
     FuzzedDataProvider& in;
 
-    CellStore& cells() { return table.cells(); }
+    const CellStore& cells() const { return table.cells(); }
 
     void put(int col, int row, const std::string& text)
     {
@@ -135,7 +135,7 @@ struct Harness {
         if (c >= CellStore::kTilde) return;
         const std::string_view view = cells().poolText(c);
         const std::string copy(view);
-        cells().setText(col, row, view);
+        velorn::Table::Bulk(table).cells().setText(col, row, view);
         put(col, row, copy);
     }
 
@@ -148,11 +148,13 @@ struct Harness {
         const int mode = in.ConsumeIntegralInRange<int>(0, 3);
         const CellCode same = drawCode();
         for (CellCode& c : codes) c = mode == 0 ? same : drawCode();
-        if (cols == 1 && in.ConsumeBool())
-            cells().writeColumn(col0, row0, rows, codes.data());
-        else
-            cells().writeBlock(col0, row0, cols, rows, codes.data(), ld);
-        table.cellsChanged();
+        {
+            velorn::Table::Bulk bulk(table);
+            if (cols == 1 && in.ConsumeBool())
+                bulk.cells().writeColumn(col0, row0, rows, codes.data());
+            else
+                bulk.cells().writeBlock(col0, row0, cols, rows, codes.data(), ld);
+        }
         for (int c = 0; c < cols; ++c)
             for (int r = 0; r < rows; ++r)
                 put(col0 + c, row0 + r, textOfTestCode(codes[static_cast<size_t>(c) * ld + r]));
@@ -162,8 +164,7 @@ struct Harness {
     {
         int col0, row0, cols, rows;
         drawRect(col0, row0, cols, rows);
-        cells().clearRect(col0, row0, cols, rows);
-        table.cellsChanged();
+        velorn::Table::Bulk(table).cells().clearRect(col0, row0, cols, rows);
         for (auto it = model.begin(); it != model.end();) {
             const auto [c, r] = it->first;
             const bool inside = c >= col0 && c < col0 + cols && r >= row0 && r < row0 + rows;
@@ -240,8 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     Harness h{.in = in};
-    int changes = 0;
-    h.table.setListener([&](const velorn::Table::Change&) { ++changes; });
     for (int step = 0; step < 200 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange<int>(0, 9)) {
         case 0:

@@ -46,13 +46,14 @@ struct Harness {
     MatrixTables t;
     std::set<Pair> checked;              // passed a check, not raw-written since
     std::vector<std::pair<int, int>> touched;  // cells the input table reported
+    Subscription subscription;
 
     Harness(FuzzedDataProvider& input) : in(input)
     {
         velorn::startUp(t);
-        t.StringGrid1.setListener([this](const Table::Change& c) {
-            if (c.kind == Table::Change::Cell) touched.emplace_back(c.col, c.row);
-            if (c.kind == Table::Change::Cells) touched.emplace_back(-1, -1);
+        subscription = t.subscribe(Rank::Cells, [this](const DocumentChange& c) {
+            for (int k = 0; k < c.input.listed; ++k) touched.push_back(c.input.cells[k]);
+            if (c.input.manyCells) touched.emplace_back(-1, -1);
         });
     }
 

@@ -61,6 +61,7 @@ private slots:
     void countValueFollowsTypingPastingStepping();
     void errorBoxIsNamedByItsTitle();
     void progressDialogIsNamedByWhatRuns();
+    void pressDuringASearchChangesNothing();
 
     void f6WalksTheTabOrderOutOfTables();
     void f6EndsAnOpenEditAsAClickElsewhere_data();
@@ -194,8 +195,7 @@ void AccessibilityTest::errorBoxIsNamedByItsTitle()
 void AccessibilityTest::progressDialogIsNamedByWhatRuns()
 {
     Fixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     // Long enough to show a known share done before Cancel.
     f.typeCount("5000");
     f.click(f.form->RandomSet);
@@ -221,12 +221,42 @@ void AccessibilityTest::progressDialogIsNamedByWhatRuns()
     watch.start();
     f.click(f.form->Floid);
     watch.stop();
-    velorn::progressDelay = delay;
     QCOMPARE(nameWhileRunning, QString("Floid: searching all pairs..."));
     QCOMPARE(barName, nameWhileRunning);
     QCOMPARE(exposedValue, barValue);
     QCOMPARE(exposedMax, 1000);
     QCOMPARE(nameAfterCancel, QString("Cancelling..."));
+}
+
+void AccessibilityTest::pressDuringASearchChangesNothing()
+{
+    // Modality keeps the mouse and the keys out while the worker reads the
+    // tables, but a screen reader's "press" goes to the button itself.
+    Fixture f;
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
+    f.typeCount("3000");
+    f.click(f.form->RandomSet);
+    const QString before = block(f.t.StringGrid1, 30, 30);
+    bool pressed = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != velorn::kProgressName || pressed) return;
+        pressed = true;
+        for (QWidget* button : {static_cast<QWidget*>(f.form->RandomSet), static_cast<QWidget*>(f.form->Clear)})
+            accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        accessible(f.form->SpinEdit1)->valueInterface()->setCurrentValue(12);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    });
+    watch.start();
+    f.click(f.form->Floid);
+    watch.stop();
+    QVERIFY(pressed);
+    QCOMPARE(block(f.t.StringGrid1, 30, 30), before);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("3000"));
+    QCOMPARE(f.t.vertexCount(), 3000);
+    QCOMPARE(f.t.history().undoLabel(), std::string("Random"));
 }
 
 void AccessibilityTest::f6WalksTheTabOrderOutOfTables()

@@ -24,45 +24,6 @@
 
 namespace {
 
-// Answers the modal boxes the program shows while it lives: error and
-// information boxes with OK, question boxes with the next queued button
-// (Cancel or No when none is queued). Records what each said.
-class Boxes {
-public:
-    QStringList errors, infos, questions;
-    QList<QMessageBox::StandardButton> answers;
-
-    Boxes()
-    {
-        watch_.setInterval(5);
-        QObject::connect(&watch_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            const QString name = box->objectName();
-            QAbstractButton* button = nullptr;
-            if (name == velorn::kErrorBoxName) {
-                errors << box->text();
-                button = box->button(QMessageBox::Ok);
-            } else if (name == velorn::kInfoBoxName) {
-                QCOMPARE(box->icon(), QMessageBox::Information);
-                infos << box->text();
-                button = box->button(QMessageBox::Ok);
-            } else if (name == velorn::kQuestionBoxName) {
-                questions << box->text();
-                QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::NoButton : answers.takeFirst();
-                if (answer == QMessageBox::NoButton)
-                    answer = box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
-                button = box->button(answer);
-            }
-            if (button) QTest::mouseClick(button, Qt::LeftButton);
-        });
-        watch_.start();
-    }
-
-private:
-    QTimer watch_;
-};
-
 // Every OnSelectCell and OnSetEditText the window's grids raise.
 class GridEvents {
 public:
@@ -173,8 +134,6 @@ void DataTransferTest::initTestCase()
 
 void DataTransferTest::cleanup()
 {
-    velorn::chooseOpenFile = [](QWidget*, const QString&) { return velorn::FileChoice{}; };
-    velorn::chooseSaveFile = [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; };
 }
 
 void DataTransferTest::copyRangeOrCurrentCell()
@@ -350,7 +309,7 @@ void DataTransferTest::openGoodAndBadFiles()
     const QString good = path("good.csv"), bad = path("bad.csv");
     writeFile(good, "# a path\n,4,,\n4,,5,\n,5,,\n,,,\n");
     writeFile(bad, "u,v,w\n1,2,5\n2,3,12000\n");
-    velorn::chooseOpenFile = [&](QWidget*, const QString&) { return velorn::FileChoice{good}; };
+    f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{good}; };
     // The input table has the focus, no editor open.
     f.key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(f.form->SpinEdit1->text(), QString("4"));
@@ -361,11 +320,11 @@ void DataTransferTest::openGoodAndBadFiles()
 
     const uint64_t before = fingerprint(f.t, 5);
     boxes.answers = {QMessageBox::Yes, QMessageBox::Yes};
-    velorn::chooseOpenFile = [&](QWidget*, const QString&) { return velorn::FileChoice{bad}; };
+    f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{bad}; };
     f.key(Qt::Key_O, Qt::ControlModifier);
     f.reactivate();
     f.form->StringGrid1->setFocus();
-    velorn::chooseOpenFile = [&](QWidget*, const QString&) { return velorn::FileChoice{path("missing.csv")}; };
+    f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{path("missing.csv")}; };
     f.key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(boxes.errors,
              (QStringList{bad + ": line 3, field 3: \"12000\" is not a weight from 1 to 9999.",
@@ -381,7 +340,7 @@ void DataTransferTest::openOverWeightsAsksFirst()
     setWeights(f.t, {{2, 1, "7"}});
     const QString file = path("two.csv");
     writeFile(file, "u v w\n1 2 3\n");
-    velorn::chooseOpenFile = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
+    f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
     boxes.answers = {QMessageBox::No};
     // The input table has the focus, no editor open.
     f.key(Qt::Key_O, Qt::ControlModifier);
@@ -402,7 +361,7 @@ void DataTransferTest::saveWeightsBothFormsAndResults()
     setWeights(f.t, {{2, 1, "7"}, {3, 2, "05"}});
     f.click(f.form->Floid);
     velorn::FileChoice choice{path("m.csv"), false};
-    velorn::chooseSaveFile = [&](QWidget*, const QString&, bool) { return choice; };
+    f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) { return choice; };
     // The input table has the focus, no editor open.
     f.key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(readAll(path("m.csv")), QByteArray(",7,,,\n7,,05,,\n,05,,,\n,,,,\n,,,,\n"));
@@ -425,12 +384,12 @@ void DataTransferTest::saveFailureKeepsTheOldFile()
     // A cell that weight entry did not check cannot be saved as a weight.
     f.t.StringGrid1.setText(3, 1, "0");
     f.t.StringGrid1.setText(1, 3, "0");
-    velorn::chooseSaveFile = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{target}; };
+    f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{target}; };
     // The input table has the focus, no editor open.
     f.key(Qt::Key_S, Qt::ControlModifier);
     f.reactivate();
     f.form->StringGrid1->setFocus();
-    velorn::chooseSaveFile = [&](QWidget*, const QString&, bool) {
+    f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) {
         return velorn::FileChoice{path("no/such/folder/x.csv")};
     };
     f.key(Qt::Key_S, Qt::ControlModifier);
@@ -458,7 +417,7 @@ void DataTransferTest::closePromptSaveDiscardCancel()
     // Save, but the dialog is cancelled: the window stays.
     boxes.answers = {QMessageBox::Save};
     QVERIFY(!f.form->close());
-    velorn::chooseSaveFile = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{path("c.csv")}; };
+    f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{path("c.csv")}; };
     boxes.answers = {QMessageBox::Save};
     QVERIFY(f.form->close());
     QCOMPARE(readAll(path("c.csv")), QByteArray(",7,,,\n7,,,,\n,,,,\n,,,,\n,,,,\n"));
@@ -499,8 +458,7 @@ void DataTransferTest::cancelledLongWorkLeavesNoTrace()
 {
     Boxes boxes;
     Fixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     // Large enough that each job still runs when Cancel comes a few
     // milliseconds in.
     const int n = 4000;
@@ -520,7 +478,7 @@ void DataTransferTest::cancelledLongWorkLeavesNoTrace()
     {  // open
         CancelOnShow cancel;
         boxes.answers = {QMessageBox::Yes};
-        velorn::chooseOpenFile = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
+        f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
         f.key(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(cancel.seen);
     }
@@ -539,7 +497,7 @@ void DataTransferTest::cancelledLongWorkLeavesNoTrace()
     f.form->StringGrid1->setFocus();
     {  // save
         CancelOnShow cancel;
-        velorn::chooseSaveFile = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{path("cancelled.csv")}; };
+        f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{path("cancelled.csv")}; };
         f.key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(cancel.seen);
     }
@@ -547,7 +505,6 @@ void DataTransferTest::cancelledLongWorkLeavesNoTrace()
     QCOMPARE(QDir(dir_.path()).entryList({"cancelled*"}, QDir::Files), QStringList());
     QCOMPARE(boxes.errors, QStringList());
     QCOMPARE(boxes.infos, QStringList());
-    velorn::progressDelay = delay;
 }
 
 void DataTransferTest::contextMenuEntriesAndKeys_data()

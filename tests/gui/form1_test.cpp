@@ -483,8 +483,7 @@ struct CancelOnShow {
 void Form1Test::longSearchShowsProgressAndCancelLeavesTables()
 {
     Fixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     // Large enough that the closure is still running when Cancel comes a
     // few milliseconds in (the single-source search is too quick to catch;
     // its cancel is covered by the core tests).
@@ -499,14 +498,12 @@ void Form1Test::longSearchShowsProgressAndCancelLeavesTables()
     QVERIFY(cancel.seen);
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(fingerprint(f.t, 5000), before);
-    velorn::progressDelay = delay;
 }
 
 void Form1Test::progressShowsShareDoneAndTimeLeft()
 {
     Fixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     // Large enough that the estimate (after 0.3 s of progress) comes well
     // before the end on a fast machine.
     f.typeCount("7000");
@@ -531,7 +528,6 @@ void Form1Test::progressShowsShareDoneAndTimeLeft()
     watch.start();
     f.click(f.form->Floid);
     watch.stop();
-    velorn::progressDelay = delay;
     QVERIFY2(!shownText.isEmpty(), "no estimate of the time left before the search ended");
     QVERIFY(shownShare > 0 && shownShare < 1000);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d s, about \\d+ s left$")).match(shownText).hasMatch(),
@@ -542,8 +538,7 @@ void Form1Test::progressShowsShareDoneAndTimeLeft()
 void Form1Test::searchFinishingUnderTheDialogWritesResults()
 {
     Fixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     f.typeCount("4");
     f.typeWeight(2, 1, "4");
     f.typeWeight(3, 2, "5");
@@ -553,7 +548,6 @@ void Form1Test::searchFinishingUnderTheDialogWritesResults()
     f.clickCell(f.form->StringGrid1, 1, 1);
     f.click(f.form->Deikstra);
     QCOMPARE(block(f.t.StringGrid2, 2, 4), QString("0 0/4 1/9 2/~ 0"));
-    velorn::progressDelay = delay;
 }
 
 // Holds the GUI thread as the progress dialog gets its first child, long
@@ -576,8 +570,7 @@ void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
     // Regression: a search that ended after the dialog was decided on but
     // before it was shown left it open for good, Cancel included.
     Fixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     // Large enough that the search is still running when the dialog is
     // decided on (a 4-vertex one could end before that, and no dialog would
     // be built), small enough to end within the 200 ms stall.
@@ -598,7 +591,6 @@ void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
     f.click(f.form->Floid);
     rescue.stop();
     qApp->removeEventFilter(&stall);
-    velorn::progressDelay = delay;
     QVERIFY(stall.stalled);
     QVERIFY2(!hung, "the progress dialog stayed open after its search had ended");
     QCOMPARE(at(f.t.StringGrid2, 1, 1), QString("0"));

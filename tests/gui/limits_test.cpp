@@ -299,8 +299,7 @@ void LimitsTest::searchCancelledAtOnceLeavesTables()
 {
     QFETCH(bool, byEscape);
     WatchedFixture f;
-    const auto delay = velorn::progressDelay;
-    velorn::progressDelay = std::chrono::milliseconds(0);
+    const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     f.typeCount("5000");
     f.click(f.form->RandomSet);
     f.t.StringGrid2.setText(7, 7, "kept");
@@ -319,7 +318,6 @@ void LimitsTest::searchCancelledAtOnceLeavesTables()
     watch.start();
     f.click(f.form->Floid);
     watch.stop();
-    velorn::progressDelay = delay;
 
     QVERIFY(seen);
     QVERIFY(f.boxes.texts.isEmpty());

@@ -329,6 +329,9 @@ private:
             {Qt::Key_Down, Qt::ShiftModifier, "Shift+Down"},
             {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
             {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+            {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+            {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
             {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
             {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert"},
             {Qt::Key_Menu, {}, "Menu"},
@@ -868,10 +871,6 @@ void MonkeyTest::initTestCase()
 {
     previousHandler = qInstallMessageHandler(quietHandler);
     Form2 = new TForm2;
-    // No native file dialog: the menu's file entries are never chosen, and
-    // would find nothing to open or save.
-    velorn::chooseOpenFile = [](QWidget*, const QString&) { return velorn::FileChoice{}; };
-    velorn::chooseSaveFile = [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; };
 }
 
 void MonkeyTest::cleanupTestCase()
@@ -896,6 +895,10 @@ void MonkeyTest::randomEventsKeepTheRules()
     QFETCH(uint, seed);
     const int events = int(envNumber("VELORN_MONKEY_EVENTS").value_or(kDefaultEvents));
     auto form = std::make_unique<TForm1>();
+    // No native file dialog: the menu's file entries are never chosen, and
+    // would find nothing to open or save.
+    form->transfer().dialogs() = {[](QWidget*, const QString&) { return velorn::FileChoice{}; },
+                                  [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; }};
     Form1 = form.get();
     form->show();
     form->activateWindow();

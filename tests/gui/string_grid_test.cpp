@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -39,13 +40,15 @@ namespace {
 // A window with one grid over a numbered table and a button to take the
 // focus elsewhere; every grid event (and the button's click) is recorded.
 struct Fixture {
-    explicit Fixture(int count = 6, bool editing = true) : table(count, count)
+    explicit Fixture(int count = 6, bool editing = true)
     {
+        table.setColCount(count);
+        table.setRowCount(count);
         for (int k = 1; k < count; ++k) {
             table.setText(k, 0, std::to_string(k));
             table.setText(0, k, std::to_string(k));
         }
-        grid = new StringGrid(table, &window);
+        grid = new StringGrid(doc, table, &window);
         grid->setEditing(editing);
         grid->setDefaultColWidth(32);
         button = new QPushButton("Other", &window);
@@ -102,8 +105,9 @@ struct Fixture {
         return out;
     }
 
+    velorn::MatrixTables doc;  // outlives the window and its grid
     QWidget window;
-    Table table;
+    Table& table = doc.StringGrid1;
     StringGrid* grid = nullptr;
     QPushButton* button = nullptr;
     Events events;
@@ -139,7 +143,7 @@ private slots:
     void farCornerOfHugeTable();
     void dragHeaderBorderResizes();
     void dragSelectsRange();
-    void writesFromWorkerThreadAreQueued();
+    void writesFromWorkerThreadOrDuringALeaseAreRefused();
     void accessibleTable();
 };
 
@@ -580,16 +584,37 @@ void StringGridTest::dragSelectsRange()
     QCOMPARE(f.grid->selection(), QRect(QPoint(2, 2), QPoint(4, 3)));
 }
 
-void StringGridTest::writesFromWorkerThreadAreQueued()
+void StringGridTest::writesFromWorkerThreadOrDuringALeaseAreRefused()
 {
     Fixture f;
     f.key(Qt::Key_Return);
-    std::thread worker([&] { f.table.setText(1, 1, "8"); });
+    std::vector<std::string> refused;
+    const velorn::ScopedAccessViolationHandler handler([](const char* what) { throw std::logic_error(what); });
+    std::thread worker([&] {
+        try {
+            f.table.setText(1, 1, "8");
+        } catch (const std::logic_error& e) {
+            refused.push_back(e.what());
+        }
+    });
     worker.join();
-    QCOMPARE(f.grid->inplaceEditor()->text(), QString());  // not touched from the worker
+    {
+        // A search reads on a worker: the window must not write meanwhile.
+        const velorn::ReadLease lease(f.doc.access());
+        try {
+            f.table.setText(1, 1, "9");
+        } catch (const std::logic_error& e) {
+            refused.push_back(e.what());
+        }
+    }
     QCoreApplication::processEvents();
-    QCOMPARE(f.grid->inplaceEditor()->text(), QString("8"));
+    QCOMPARE(refused, (std::vector<std::string>{"a table was written off its owner's thread",
+                                                "a table was written while a worker reads it"}));
+    QCOMPARE(f.table.text(1, 1), "");
+    QCOMPARE(f.grid->inplaceEditor()->text(), QString());
     QCOMPARE(f.take(), Events{});
+    f.table.setText(1, 1, "8");  // the lease has ended
+    QCOMPARE(f.grid->inplaceEditor()->text(), QString("8"));
 }
 
 void StringGridTest::accessibleTable()

@@ -4,14 +4,19 @@
 
 #include <QtTest>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "shell/Unit1.h"
+#include "shell/data_transfer.h"
 #include "shell/error_box.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
@@ -98,6 +103,45 @@ private:
     QTimer watch_;
 };
 
+// Answers the modal boxes the program shows while it lives: error and
+// information boxes with OK, question boxes with the next queued button
+// (Cancel or No when none is queued). Records what each said.
+class Boxes {
+public:
+    QStringList errors, infos, questions;
+    QList<QMessageBox::StandardButton> answers;
+
+    Boxes()
+    {
+        watch_.setInterval(5);
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            const QString name = box->objectName();
+            QAbstractButton* button = nullptr;
+            if (name == velorn::kErrorBoxName) {
+                errors << box->text();
+                button = box->button(QMessageBox::Ok);
+            } else if (name == velorn::kInfoBoxName) {
+                QCOMPARE(box->icon(), QMessageBox::Information);
+                infos << box->text();
+                button = box->button(QMessageBox::Ok);
+            } else if (name == velorn::kQuestionBoxName) {
+                questions << box->text();
+                QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::NoButton : answers.takeFirst();
+                if (answer == QMessageBox::NoButton)
+                    answer = box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+                button = box->button(answer);
+            }
+            if (button) QTest::mouseClick(button, Qt::LeftButton);
+        });
+        watch_.start();
+    }
+
+private:
+    QTimer watch_;
+};
+
 // A main window, shown and active, and the user's hands on it.
 class Fixture {
 public:
@@ -106,6 +150,9 @@ public:
 
     Fixture()
     {
+        // No native file dialog: a test that needs one answers it itself.
+        form->transfer().dialogs() = {[](QWidget*, const QString&) { return velorn::FileChoice{}; },
+                                      [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; }};
         Form1 = form.get();
         form->show();
         form->activateWindow();
