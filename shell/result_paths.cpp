@@ -14,7 +14,8 @@ QString ResultPaths::staleText()
 }
 
 ResultPaths::ResultPaths(MatrixTables& tables, StringGrid* input, StringGrid* result, QObject* parent)
-    : QObject(parent), tables_(tables), input_(input), result_(result)
+    : QObject(parent), tables_(tables), input_(input), result_(result),
+      exact_(std::make_unique<ExactRoutes>(tables.StringGrid1))
 {
     watcher_ = tables_.StringGrid1.addWatcher([this](const Table::Change&) {
         if (QThread::currentThread() != thread())
@@ -51,6 +52,7 @@ void ResultPaths::searchFailed()
 
 void ResultPaths::onInputChange()
 {
+    exact_->clear();
     // Any change counts, the count included (it resizes the input table):
     // even a weight typed back to its old value is checked by no one.
     if (origin_.kind == ResultOrigin::None || stale_) return;
@@ -61,7 +63,13 @@ void ResultPaths::onInputChange()
 GraphPath ResultPaths::cellPath(int col, int row) const
 {
     if (stale_) return {};
-    return resultPath(tables_.StringGrid1, tables_.StringGrid2, origin_, col, row);
+    return resultPath(tables_.StringGrid1, tables_.StringGrid2, origin_, col, row, exact_.get());
+}
+
+VertexLabelOf ResultPaths::labels() const
+{
+    if (tables_.names.empty()) return {};
+    return [this](int32_t v) { return tables_.names.label(v); };
 }
 
 QString ResultPaths::cellText(int col, int row) const
@@ -69,7 +77,7 @@ QString ResultPaths::cellText(int col, int row) const
     if (origin_.kind == ResultOrigin::None || col < 1 || row < 1 || tables_.StringGrid2.text(col, row).empty())
         return {};
     if (stale_) return staleText();
-    return QString::fromStdString(pathText(cellPath(col, row)));
+    return QString::fromStdString(pathText(cellPath(col, row), labels()));
 }
 
 QPoint ResultPaths::chosenCell() const

@@ -9,6 +9,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
+#include "tables/exact_routes.h"
 #include "tables/matrix_tables.h"
 #include "tables/table_paths.h"
 
@@ -42,6 +45,11 @@ public:
     QPoint chosenCell() const;
     // Path of the chosen cell (Broken when none).
     GraphPath chosenPath() const { return cellPath(chosenCell().x(), chosenCell().y()); }
+    // Exact distances and routes from the current weights (for "~"),
+    // emptied whenever the weights change.
+    ExactRoutes& exact() const { return *exact_; }
+    // What texts call vertex v: its name where the graph has names.
+    VertexLabelOf labels() const;
 
 signals:
     // The result, its staleness or the chosen cell changed.
@@ -57,6 +65,7 @@ private:
     int watcher_ = 0;
     ResultOrigin origin_;
     bool stale_ = false;
+    std::unique_ptr<ExactRoutes> exact_;
 };
 
 }  // namespace velorn

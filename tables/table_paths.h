@@ -20,15 +20,20 @@ struct ResultOrigin {
     int32_t start = 0;  // SingleSource: the start vertex
 };
 
+class ExactRoutes;
+
 // Path of result cell (col, row): after the all-pairs search from row to
 // col; after the single-source search, in column 1 or 2 of row r, from the
 // start to r. A header cell, an empty cell, a cell the search did not
-// write or one the tables cannot explain gives a Broken path.
-GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col, int32_t row);
+// write or one the tables cannot explain gives a Broken path. A cell shown
+// as "~" is worked out exactly in `exact` (from the row's vertex after
+// the all-pairs search): its path, or Unreachable; Broken without `exact`.
+GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col, int32_t row,
+                     ExactRoutes* exact = nullptr);
 
 // pathText of resultPath: empty when the cell has no path.
 std::string resultPathText(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col,
-                           int32_t row);
+                           int32_t row, ExactRoutes* exact = nullptr, const VertexLabelOf& label = {});
 
 // Weight of the edge between u and v as the searches read it (in(u, v)):
 // the value of its text when that is 1 or more, else kNoEdge.
