@@ -17,7 +17,7 @@ namespace {
 QAction* addEntry(QMenu& menu, const QString& name, const QString& text, const QKeySequence& keys,
                   std::function<void()> run)
 {
-    QAction* action = menu.addAction(text + u'\t' + keys.toString(QKeySequence::NativeText));
+    QAction* action = menu.addAction(keys.isEmpty() ? text : text + u'\t' + keys.toString(QKeySequence::NativeText));
     action->setObjectName(name);
     QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] { runGuarded(run); });
     return action;
@@ -26,7 +26,7 @@ QAction* addEntry(QMenu& menu, const QString& name, const QString& text, const Q
 }  // namespace
 
 void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& transfer,
-                    const std::function<void()>& showGraph)
+                    const std::function<void()>& showGraph, const std::function<void()>& exportGraph)
 {
     const bool editing = grid->editorOpen();
     addEntry(menu, QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
@@ -46,19 +46,22 @@ void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& tra
              QKeySequence(Qt::CTRL | Qt::Key_S), [&transfer] { transfer.saveWeights(); });
     addEntry(menu, QStringLiteral("saveResults"), QStringLiteral("Save results\u2026"),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [&transfer] { transfer.saveResults(); });
-    if (showGraph) {
-        menu.addSeparator();
+    addEntry(menu, QStringLiteral("saveRoutes"), QStringLiteral("Save routes\u2026"), QKeySequence(),
+             [&transfer] { transfer.saveRoutes(); });
+    if (showGraph || exportGraph) menu.addSeparator();
+    if (showGraph)
         addEntry(menu, QStringLiteral("showGraph"), QStringLiteral("Show graph"), QKeySequence(Qt::CTRL | Qt::Key_G),
                  showGraph);
-    }
+    if (exportGraph)
+        addEntry(menu, QStringLiteral("exportGraph"), QStringLiteral("Export graph\u2026"), QKeySequence(), exportGraph);
 }
 
 void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,
-                   const std::function<void()>& showGraph)
+                   const std::function<void()>& showGraph, const std::function<void()>& exportGraph)
 {
     QMenu menu(grid);
     menu.setObjectName(QString::fromLatin1(kTableMenuName));
-    buildTableMenu(menu, grid, inputTable, transfer, showGraph);
+    buildTableMenu(menu, grid, inputTable, transfer, showGraph, exportGraph);
     menu.exec(globalPos);
 }
 

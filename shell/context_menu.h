@@ -15,14 +15,15 @@ class StringGrid;
 inline constexpr const char* kTableMenuName = "velornTableMenu";
 
 // Fills `menu` for `grid`: Copy, Paste (input table only), Select all, then
-// the file entries, then "Show graph" when `showGraph` is set, each with its
-// shortcut.
+// the file entries (Save routes… among them), then "Show graph" when
+// `showGraph` is set and "Export graph…" when `exportGraph` is, each with
+// its shortcut where it has one.
 void buildTableMenu(QMenu& menu, StringGrid* grid, bool inputTable, DataTransfer& transfer,
-                    const std::function<void()>& showGraph = {});
+                    const std::function<void()>& showGraph = {}, const std::function<void()>& exportGraph = {});
 
 // Shows the menu at `globalPos` and runs the chosen entry. Raises none of
 // the grid's own events.
 void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,
-                   const std::function<void()>& showGraph = {});
+                   const std::function<void()>& showGraph = {}, const std::function<void()>& exportGraph = {});
 
 }  // namespace velorn

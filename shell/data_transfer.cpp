@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -20,8 +21,12 @@
 #include "shell/search_progress.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
+#include "shell/result_paths.h"
+#include "tables/graph_export.h"
 #include "tables/graph_text.h"
 #include "tables/int_text.h"
+#include "tables/results_file.h"
+#include "tables/routes_file.h"
 
 namespace velorn {
 
@@ -29,7 +34,11 @@ namespace {
 
 const QString kMatrixType = QStringLiteral("Weight matrix (*.csv *.tsv *.txt)");
 const QString kEdgeListType = QStringLiteral("Edge list (*.csv *.txt)");
-const QString kResultsType = QStringLiteral("Comma-separated values (*.csv)");
+const QString kNumbersType = QStringLiteral("Results as numbers (*.csv)");
+const QString kAsShownType = QStringLiteral("Results as shown, ~ included (*.csv)");
+const QString kRoutesType = QStringLiteral("Routes (*.csv)");
+const QString kGraphMLType = QStringLiteral("GraphML (*.graphml)");
+const QString kDotType = QStringLiteral("DOT, Graphviz (*.gv *.dot)");
 const QString kAnyType = QStringLiteral("All files (*)");
 
 FileChoice nativeOpen(QWidget* parent, const QString& what)
@@ -41,10 +50,30 @@ FileChoice nativeOpen(QWidget* parent, const QString& what)
 FileChoice nativeSave(QWidget* parent, const QString& what, bool weights)
 {
     QString type;
-    const QString types = weights ? kMatrixType + QStringLiteral(";;") + kEdgeListType : kResultsType;
+    const QString types = weights ? kMatrixType + QStringLiteral(";;") + kEdgeListType
+                                  : kNumbersType + QStringLiteral(";;") + kAsShownType;
     QString path = QFileDialog::getSaveFileName(parent, what, QString(), types, &type);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-    return {path, type == kEdgeListType};
+    return {path, type == kEdgeListType, type == kAsShownType ? 1 : 0};
+}
+
+// The suffix of a name filter's first pattern: "GraphML (*.graphml)" gives "graphml".
+QString suffixOf(const QString& type)
+{
+    const qsizetype star = type.indexOf(QLatin1String("*."));
+    if (star < 0) return {};
+    qsizetype end = star + 2;
+    while (end < type.size() && type[end].isLetterOrNumber()) ++end;
+    return type.mid(star + 2, end - star - 2);
+}
+
+FileChoice nativeExport(QWidget* parent, const QString& what, const QStringList& types)
+{
+    QString type;
+    QString path = QFileDialog::getSaveFileName(parent, what, QString(), types.join(QStringLiteral(";;")), &type);
+    const int index = std::max<int>(0, static_cast<int>(types.indexOf(type)));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += u'.' + suffixOf(types.value(index));
+    return {path, false, index};
 }
 
 QString shownPath(const QString& path)
@@ -125,6 +154,7 @@ bool withProgress(QWidget* parent, const QString& what, SearchControl& control, 
 
 std::function<FileChoice(QWidget*, const QString&)> chooseOpenFile = nativeOpen;
 std::function<FileChoice(QWidget*, const QString&, bool)> chooseSaveFile = nativeSave;
+std::function<FileChoice(QWidget*, const QString&, const QStringList&)> chooseExportFile = nativeExport;
 
 void showInfoBox(const QString& text)
 {
@@ -189,6 +219,7 @@ int32_t DataTransfer::vertexCount() const
 
 void DataTransfer::copy(StringGrid* grid)
 {
+    if (grid == form_.StringGrid2 && !mayUseResults()) return;
     const QRect sel = grid->selection();
     SearchControl control;
     ByteArraySink sink;
@@ -328,14 +359,58 @@ bool DataTransfer::saveWeights()
     return ok;
 }
 
+ResultSource DataTransfer::resultSource() const
+{
+    const ResultPaths& paths = *form_.resultPaths;
+    return {form_.tables.StringGrid1, form_.tables.StringGrid2, paths.origin(), form_.tables.names,
+            paths.stale() ? nullptr : &paths.exact()};
+}
+
+bool DataTransfer::mayUseResults()
+{
+    if (!form_.resultPaths->stale()) return true;
+    return ask(QStringLiteral("The weights changed after these results. Save them anyway?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool DataTransfer::saveResults()
 {
+    if (form_.resultPaths->origin().kind == ResultOrigin::None) throw ResultsError("There are no results to save: run \"Deikstra\" or \"Floid\" first.");
+    if (!mayUseResults()) return false;
     const FileChoice choice = chooseSaveFile(&form_, QStringLiteral("Save results"), false);
     if (choice.path.isEmpty()) return false;
-    const int32_t n = vertexCount();
-    const Table& result = form_.tables.StringGrid2;
+    const ResultSource source = resultSource();
+    const ResultsType type = choice.type == 1 ? ResultsType::AsShown : ResultsType::Numbers;
     return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
-                     [&](TextSink& out, SearchControl& control) { writeCells(result, 1, 1, n, n, ',', out, &control); });
+                     [&](TextSink& out, SearchControl& control) { writeResults(source, type, out, &control); });
+}
+
+bool DataTransfer::saveRoutes()
+{
+    const ResultSource source = resultSource();
+    const int32_t start = routesStart(source, form_.StringGrid2->Row());
+    if (start == 0) throw ResultsError("There are no routes to save: run \"Deikstra\" or \"Floid\" first.");
+    if (!mayUseResults()) return false;
+    const FileChoice choice =
+        chooseExportFile(&form_, QStringLiteral("Save routes from %1").arg(QString::fromStdString(form_.tables.names.label(start))),
+                         {kRoutesType});
+    if (choice.path.isEmpty()) return false;
+    return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
+                     [&](TextSink& out, SearchControl& control) { writeRoutes(source, start, out, &control); });
+}
+
+bool DataTransfer::exportGraph(const ExportMarks& marks)
+{
+    const FileChoice choice = chooseExportFile(&form_, QStringLiteral("Export graph"), {kGraphMLType, kDotType});
+    if (choice.path.isEmpty()) return false;
+    const int32_t n = vertexCount();
+    const GraphFormat format = choice.type == 1 ? GraphFormat::Dot : GraphFormat::GraphML;
+    const Table& input = form_.tables.StringGrid1;
+    const VertexNames& names = form_.tables.names;
+    return writeFile(choice.path, QStringLiteral("Exporting %1...").arg(shownPath(choice.path)),
+                     [&](TextSink& out, SearchControl& control) {
+                         writeGraph(input, n, names, marks, format, out, &control);
+                     });
 }
 
 void DataTransfer::markSaved()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,8 @@ class TForm1;
 namespace velorn {
 
 class StringGrid;
+struct ExportMarks;
+struct ResultSource;
 
 inline constexpr const char* kInfoBoxName = "velornInfoBox";
 inline constexpr const char* kQuestionBoxName = "velornQuestionBox";
@@ -26,12 +29,16 @@ inline constexpr const char* kQuestionBoxName = "velornQuestionBox";
 struct FileChoice {
     QString path;
     bool edgeList = false;  // saving weights: the edge-list file type
+    int type = 0;           // other saves: the index of the file type chosen
 };
 
 // The file dialogs, replaceable so tests can answer them without a
-// native dialog. `what` is the dialog's title.
+// native dialog. `what` is the dialog's title. Saving results offers
+// "numbers" (type 0) and "as shown" (type 1).
 extern std::function<FileChoice(QWidget* parent, const QString& what)> chooseOpenFile;
 extern std::function<FileChoice(QWidget* parent, const QString& what, bool weights)> chooseSaveFile;
+// Saves of one kind among `types` (name filters; the first is the default).
+extern std::function<FileChoice(QWidget* parent, const QString& what, const QStringList& types)> chooseExportFile;
 
 // Application-modal box with OK and the information icon.
 void showInfoBox(const QString& text);
@@ -57,6 +64,15 @@ public:
     bool openFile(const QString& path, bool ask = true);
     bool saveWeights();  // false when cancelled or failed
     bool saveResults();
+    // The routes from the last "Deikstra"'s start, or after "Floid" from
+    // the row of the result table's current cell.
+    bool saveRoutes();
+    // The graph as GraphML or DOT, `marks` on its edges.
+    bool exportGraph(const ExportMarks& marks);
+
+    // Asks before results go out whose weights have changed since the
+    // search: true when they may.
+    bool mayUseResults();
 
     // The close prompt: true when the window may close.
     bool mayClose();
@@ -67,6 +83,7 @@ public:
 
 private:
     int32_t vertexCount() const;
+    ResultSource resultSource() const;
     bool writeFile(const QString& path, const QString& what,
                    const std::function<void(class TextSink&, struct SearchControl&)>& write);
 

@@ -3,6 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,7 +16,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QScreen>
 #include <QShortcut>
 #include <QSvgGenerator>
@@ -67,12 +73,21 @@ public:
     QPointF screenOf(int32_t v);
     void fit();
     void render(QPainter& p, const QRect& area);
+    // A label on an opaque rounded box: no line shows through it.
+    static void drawOnHalo(QPainter& p, QRectF box, const QString& text, const QColor& colour);
+    // Edges of the whole graph as last read (a sample's full count), or -1
+    // where only the path's surroundings are read.
+    int64_t edgeCount();
+    // The path's edges, or else the tree's, for an export.
+    ExportMarks marks();
     void pick(int32_t v);
     void clearChoice();
     int32_t picked() const { return picked_; }
     const GraphPath& path() { ensurePath(); return path_; }
     QString pathText();
     QString noticeText();
+    const MatrixTables& tables() const { return tables_; }
+    const ResultPaths* paths() const { return paths_; }
     int32_t focusVertex() const { return focus_; }
     int32_t vertexAt(const QPointF& pos);
     double radius() const;
@@ -317,14 +332,14 @@ void GraphCanvas::ensurePath()
         if (!current) {
             pathText_ = QStringLiteral("Run a search to see the path from %1 to %2.").arg(picked_).arg(second_);
         } else if (origin.kind == ResultOrigin::AllPairs) {
-            path_ = resultPath(input, result, origin, second_, picked_);
+            path_ = resultPath(input, result, origin, second_, picked_, &paths_->exact());
         } else if (picked_ == origin.start || second_ == origin.start) {
-            path_ = resultPath(input, result, origin, 1, picked_ == origin.start ? second_ : picked_);
+            path_ = resultPath(input, result, origin, 1, picked_ == origin.start ? second_ : picked_, &paths_->exact());
         } else {
             pathText_ = QStringLiteral("Deikstra found the paths from vertex %1 only.").arg(origin.start);
             return;
         }
-        if (current) pathText_ = QString::fromStdString(velorn::pathText(path_));
+        if (current) pathText_ = QString::fromStdString(velorn::pathText(path_, paths_->labels()));
         return;
     }
     if (picked_) {
@@ -346,11 +361,13 @@ void GraphCanvas::ensurePath()
         auto value = [&](int col, int32_t v) { return tryParseInt(result.text(col, v)); };
         for (int32_t v = 1; v <= count; ++v) {
             const std::optional<int32_t> d = value(1, v);
+            const std::optional<int32_t> from = value(2, v);
             if (!d) {
-                unreached_[v] = true;
+                // "~" with a predecessor is far, not cut off.
+                if (!from || *from < 1 || *from > count) unreached_[v] = true;
+                else if (inputWeight(input, *from, v) != kNoEdge) treeFrom_[v] = *from;
                 continue;
             }
-            const std::optional<int32_t> from = value(2, v);
             if (!from || *from < 1 || *from > count) continue;
             const std::optional<int32_t> dFrom = value(1, *from);
             const Weight w = inputWeight(input, *from, v);
@@ -379,6 +396,27 @@ QString GraphCanvas::noticeText()
                     .arg(n());
     if (cut_) s += QStringLiteral(" Neighbours beyond %1 vertices are left out.").arg(GraphWindow::kPathOnlyLimit);
     return s;
+}
+
+int64_t GraphCanvas::edgeCount()
+{
+    ensureGraph();
+    return regime() == GraphWindow::Regime::PathOnly ? -1 : static_cast<int64_t>(edges_.size());
+}
+
+ExportMarks GraphCanvas::marks()
+{
+    ensurePath();
+    ExportMarks m;
+    if (path_.kind == GraphPath::Found) {
+        m.kind = ExportMarks::Path;
+        for (size_t i = 0; i + 1 < path_.vertices.size(); ++i) m.edges.emplace_back(path_.vertices[i], path_.vertices[i + 1]);
+    } else if (!treeFrom_.empty()) {
+        m.kind = ExportMarks::Tree;
+        for (int32_t v = 1; v < static_cast<int32_t>(treeFrom_.size()); ++v)
+            if (treeFrom_[v]) m.edges.emplace_back(treeFrom_[v], v);
+    }
+    return m;
 }
 
 QPointF GraphCanvas::screenOf(int32_t v)
@@ -434,25 +472,6 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
     }
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    // Weights, only where every edge is drawn with them.
-    if (mode == GraphWindow::Regime::AllEdges || (mode == GraphWindow::Regime::PathOnly && shown_.size() <= 40)) {
-        QFont f = p.font();
-        f.setPixelSize(10);
-        p.setFont(f);
-        const QFontMetrics fm(f);
-        for (const Edge& e : edges_) {
-            const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
-            if (!visible.contains(mid)) continue;
-            const QString text = QString::number(e.w);
-            QRectF box = fm.boundingRect(text);
-            box.moveCenter(mid);
-            box.adjust(-1, 0, 1, 0);
-            p.fillRect(box, QColor(255, 255, 255, 210));
-            p.setPen(kWeightColor);
-            p.drawText(box, Qt::AlignCenter, text);
-        }
-    }
-
     // The tree after "Deikstra", then the path over everything.
     const double wide = thin ? 2.0 : 3.0;
     if (!treeFrom_.empty()) {
@@ -467,6 +486,23 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
         for (size_t i = 0; i + 1 < path_.vertices.size(); ++i)
             p.drawLine(QLineF(toScreen(pos_[path_.vertices[i]]), toScreen(pos_[path_.vertices[i + 1]])));
         for (int32_t v : path_.vertices) onPath[v] = true;
+    }
+
+    // Weights, only where every edge is drawn with them, over every line
+    // (the path's included) on a halo that no line crosses.
+    if (mode == GraphWindow::Regime::AllEdges || (mode == GraphWindow::Regime::PathOnly && shown_.size() <= 40)) {
+        QFont f = p.font();
+        f.setPixelSize(10);
+        p.setFont(f);
+        const QFontMetrics fm(f);
+        for (const Edge& e : edges_) {
+            const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
+            if (!visible.contains(mid)) continue;
+            const QString text = QString::number(e.w);
+            QRectF box = fm.boundingRect(text);
+            box.moveCenter(mid);
+            drawOnHalo(p, box, text, kWeightColor);
+        }
     }
 
     // Vertices: circles, numbered where there is room.
@@ -503,7 +539,34 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
             p.drawText(QRectF(c.x() - r - 8, c.y() - r, 2 * r + 16, 2 * r), Qt::AlignCenter, QString::number(v));
         }
     }
+    // Names beside their vertices, where the graph has names and there is
+    // room for numbers.
+    if (numbers && !tables_.names.empty()) {
+        QFont nf = p.font();
+        nf.setPixelSize(11);
+        p.setFont(nf);
+        const QFontMetrics fm(nf);
+        for (int32_t v : shown_) {
+            const QString name = QString::fromStdString(tables_.names.name(v));
+            const QPointF c = toScreen(pos_[v]);
+            if (name.isEmpty() || !visible.contains(c)) continue;
+            QRectF box = fm.boundingRect(name);
+            box.moveTopLeft(QPointF(c.x() + r + 2, c.y() + r - 4));
+            drawOnHalo(p, box, name, Qt::black);
+        }
+    }
     p.setBrush(Qt::NoBrush);
+}
+
+void GraphCanvas::drawOnHalo(QPainter& p, QRectF box, const QString& text, const QColor& colour)
+{
+    box.adjust(-2, -1, 2, 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(box, 3, 3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignCenter, text);
 }
 
 void GraphCanvas::paintEvent(QPaintEvent*)
@@ -704,7 +767,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (!canvas_) return {};
-        if (t == QAccessible::Name) return QString::number(v_);
+        if (t == QAccessible::Name) return QString::fromStdString(canvas_->tables().names.label(v_));
         if (t == QAccessible::Description) {
             const GraphPath& p = canvas_->path();
             if (p.kind == GraphPath::Found && std::find(p.vertices.begin(), p.vertices.end(), v_) != p.vertices.end())
@@ -799,14 +862,18 @@ GraphWindow::GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* pare
     fitButton_->setToolTip(QStringLiteral("Whole graph in view (F)"));
     fitButton_->setFocusPolicy(Qt::ClickFocus);
     saveButton_ = new QPushButton(QStringLiteral("Save picture\u2026"), this);
-    saveButton_->setToolTip(QStringLiteral("PNG or SVG (Ctrl+S)"));
+    saveButton_->setToolTip(QStringLiteral("PNG, SVG or PDF, in the size you choose (Ctrl+S)"));
     saveButton_->setFocusPolicy(Qt::ClickFocus);
+    exportButton_ = new QPushButton(QStringLiteral("Export graph\u2026"), this);
+    exportButton_->setToolTip(QStringLiteral("GraphML or DOT, the path or tree marked"));
+    exportButton_->setFocusPolicy(Qt::ClickFocus);
     canvas_ = new GraphCanvas(this, tables, paths);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(pathLabel_, 1);
     bar->addWidget(fitButton_);
     bar->addWidget(saveButton_);
+    bar->addWidget(exportButton_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->addLayout(bar);
@@ -815,15 +882,33 @@ GraphWindow::GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* pare
 
     connect(fitButton_, &QPushButton::clicked, this, &GraphWindow::fit);
     connect(saveButton_, &QPushButton::clicked, this, &GraphWindow::savePictureDialog);
+    connect(exportButton_, &QPushButton::clicked, this, &GraphWindow::exportRequested);
     // Window-wide, so they work whichever part of the window has the focus.
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, &GraphWindow::savePictureDialog);
     auto* fitKey = new QShortcut(QKeySequence(Qt::Key_F), this);
     connect(fitKey, &QShortcut::activated, this, &GraphWindow::fit);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &GraphWindow::clearChoice);
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    auto* copyKey = new QShortcut(QKeySequence::Copy, this);
+    connect(copyKey, &QShortcut::activated, this, [this] {
+        // The path's own text; hints and notices are no path.
+        if (shownPath().kind != GraphPath::Broken) QGuiApplication::clipboard()->setText(pathText());
+    });
     canvas_->setFocus();
     refreshLabels();
+}
+
+void GraphWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Escape first drops a half-made or made choice of two vertices, then
+    // closes the window.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (canvas_->picked()) clearChoice();
+        else close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 GraphWindow::~GraphWindow() = default;
@@ -837,9 +922,21 @@ void GraphWindow::showBeside(QWidget* mainWindow)
         const QRect main = mainWindow->frameGeometry();
         QRect area = main;
         if (const QScreen* screen = mainWindow->screen()) area = screen->availableGeometry();
-        int left = main.right() + 8;
-        if (left + width() > area.right() && main.left() - 8 - width() >= area.left()) left = main.left() - 8 - width();
-        move(left, main.top());
+        // This window's frame is not known before it shows: take the main
+        // window's.
+        const QMargins frame(mainWindow->geometry().left() - main.left(), mainWindow->geometry().top() - main.top(),
+                             main.right() - mainWindow->geometry().right(),
+                             main.bottom() - mainWindow->geometry().bottom());
+        const QSize room = area.size().shrunkBy(frame);
+        if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+        const QSize outer = size().grownBy(frame);
+        constexpr int kGap = 8;
+        int left;
+        if (main.right() + kGap + outer.width() <= area.right() + 1) left = main.right() + 1 + kGap;
+        else if (main.left() - kGap - outer.width() >= area.left()) left = main.left() - kGap - outer.width();
+        else left = std::clamp(main.left(), area.left(), area.right() + 1 - outer.width());  // over it
+        const int top = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+        move(left, top);
     }
     show();
     raise();
@@ -875,37 +972,146 @@ void GraphWindow::refreshLabels()
     noticeLabel_->setVisible(!notice.isEmpty());
 }
 
-bool GraphWindow::savePicture(const QString& fileName)
+QString GraphWindow::caption() const
 {
-    const QSize size = canvas_->size();
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+    if (shownPath().kind != GraphPath::Broken) return pathText();
+    const int64_t edges = canvas_->edgeCount();
+    QString size = edges < 0 ? QStringLiteral("%1 vertices").arg(vertexCount())
+                             : QStringLiteral("%1 vertices, %2 edges").arg(vertexCount()).arg(edges);
+    if (const ExportMarks m = exportMarks(); m.kind == ExportMarks::Tree) {
+        const ResultOrigin& origin = canvas_->paths()->origin();
+        return QStringLiteral("Shortest paths from vertex %1 (Deikstra); %2.")
+            .arg(QString::fromStdString(canvas_->tables().names.label(origin.start)), size);
+    }
+    return QStringLiteral("Graph of %1.").arg(size);
+}
+
+ExportMarks GraphWindow::exportMarks() const { return canvas_->marks(); }
+
+namespace {
+
+QFont captionFont()
+{
+    QFont f;
+    f.setPixelSize(13);
+    return f;
+}
+
+}  // namespace
+
+int GraphWindow::captionHeight() const
+{
+    const QFontMetrics fm(captionFont());
+    const QRect text = fm.boundingRect(QRect(0, 0, std::max(1, canvas_->width() - 16), 100000), Qt::TextWordWrap, caption());
+    return text.height() + 12;
+}
+
+QSize GraphWindow::pictureSize(int width) const
+{
+    const QSize base(canvas_->width(), canvas_->height() + captionHeight());
+    if (width <= 0 || width == base.width()) return base;
+    return QSize(width, std::max(1, static_cast<int>(std::lround(double(base.height()) * width / base.width()))));
+}
+
+void GraphWindow::drawPicture(QPainter& p, const QSize& size) const
+{
+    const double f = double(size.width()) / canvas_->width();
+    p.fillRect(QRectF(0, 0, size.width(), size.height()), Qt::white);
+    p.save();
+    p.scale(f, f);
+    const int top = captionHeight();
+    p.setFont(captionFont());
+    p.setPen(Qt::black);
+    p.drawText(QRect(8, 6, canvas_->width() - 16, top - 6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, caption());
+    p.translate(0, top);
+    canvas_->render(p, QRect(0, 0, canvas_->width(), canvas_->height()));
+    p.restore();
+}
+
+bool GraphWindow::savePicture(const QString& fileName, int width)
+{
+    if (width > kMaxPictureWidth) return false;
+    const QSize size = pictureSize(width);
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("svg")) {
         QSvgGenerator svg;
         svg.setFileName(fileName);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("Graph"));
-        svg.setDescription(pathText());
+        svg.setDescription(caption());
         QPainter p;
         if (!p.begin(&svg)) return false;
-        canvas_->render(p, QRect(QPoint(0, 0), size));
+        drawPicture(p, size);
+        return p.end();
+    }
+    if (suffix == QLatin1String("pdf")) {
+        // One page the picture's size, at 96 pixels an inch.
+        QPdfWriter pdf(fileName);
+        pdf.setResolution(96);
+        pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(caption());
+        pdf.setCreator(QStringLiteral("Velorn"));
+        QPainter p;
+        if (!p.begin(&pdf)) return false;
+        drawPicture(p, QSize(pdf.width(), std::lround(double(pdf.width()) * size.height() / size.width())));
         return p.end();
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return false;  // no memory for it
     {
         QPainter p(&image);
-        canvas_->render(p, image.rect());
+        drawPicture(p, size);
     }
     return image.save(fileName, "PNG");
 }
 
+std::function<int(QWidget* parent, QSize window)> choosePictureWidth = [](QWidget* parent, QSize window) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("PictureSize"));
+    dialog.setWindowTitle(QStringLiteral("Picture size"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* asWindow = new QRadioButton(QStringLiteral("The window's size, %1 \u00d7 %2 pixels").arg(window.width()).arg(window.height()), &dialog);
+    asWindow->setObjectName(QStringLiteral("windowSize"));
+    auto* twice = new QRadioButton(QStringLiteral("Twice that, %1 \u00d7 %2 pixels").arg(2 * window.width()).arg(2 * window.height()), &dialog);
+    twice->setObjectName(QStringLiteral("twiceSize"));
+    auto* own = new QRadioButton(QStringLiteral("A width in pixels (height in proportion):"), &dialog);
+    own->setObjectName(QStringLiteral("ownWidth"));
+    auto* width = new QSpinBox(&dialog);
+    width->setObjectName(QStringLiteral("width"));
+    width->setRange(16, GraphWindow::kMaxPictureWidth);
+    width->setValue(std::min(2000, GraphWindow::kMaxPictureWidth));
+    width->setSuffix(QStringLiteral(" px"));
+    width->setAccessibleName(QStringLiteral("Width in pixels"));
+    asWindow->setChecked(true);
+    QObject::connect(width, &QSpinBox::valueChanged, own, [own] { own->setChecked(true); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(own);
+    row->addWidget(width);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(asWindow);
+    layout->addWidget(twice);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    return asWindow->isChecked() ? window.width() : twice->isChecked() ? 2 * window.width() : width->value();
+};
+
 void GraphWindow::savePictureDialog()
 {
+    const int width = choosePictureWidth(this, pictureSize());
+    if (width <= 0) return;
     QString selected;
     QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), QStringLiteral("graph.png"),
-                                                QStringLiteral("PNG image (*.png);;SVG image (*.svg)"), &selected);
+                                                QStringLiteral("PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)"),
+                                                &selected);
     if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += selected.contains(QLatin1String("svg")) ? ".svg" : ".png";
-    if (!savePicture(name))
+    if (QFileInfo(name).suffix().isEmpty())
+        name += selected.contains(QLatin1String("svg")) ? ".svg" : selected.contains(QLatin1String("pdf")) ? ".pdf" : ".png";
+    if (!savePicture(name, width))
         QMessageBox::warning(this, windowTitle(), QStringLiteral("The picture could not be written to %1.").arg(name));
 }
 

@@ -13,10 +13,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "search/paths.h"
 #include "shell/graph_layout.h"
+#include "tables/graph_export.h"
 #include "tables/matrix_tables.h"
 
 class QLabel;
@@ -26,6 +28,11 @@ namespace velorn {
 
 class GraphCanvas;
 class ResultPaths;
+
+// The size question of Save picture…: the width in pixels, 0 when
+// cancelled. Replaceable so tests can answer it. `window` is the
+// picture's size at the window's own.
+extern std::function<int(QWidget* parent, QSize window)> choosePictureWidth;
 
 class GraphWindow : public QWidget {
     Q_OBJECT
@@ -45,8 +52,11 @@ public:
     GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* parent = nullptr);
     ~GraphWindow() override;
 
-    // First showing: beside `mainWindow`, on its right where the screen
-    // has room, else on its left.
+    // The most pixels across a saved picture.
+    static constexpr int kMaxPictureWidth = 8000;
+
+    // First showing: wholly on the screen, beside `mainWindow` (on its
+    // right where the screen has room, else on its left), else over it.
     void showBeside(QWidget* mainWindow);
 
     Regime regime() const;
@@ -71,21 +81,40 @@ public:
 
     // Whole graph in view.
     void fit();
-    // PNG, or SVG for a name ending in ".svg"; false when it cannot be written.
-    bool savePicture(const QString& fileName);
+    // The picture as saved: the caption above the graph, `width` pixels
+    // across (the canvas's width when 0), in proportion. PNG, or SVG or
+    // PDF for a name ending in ".svg" or ".pdf"; false when it cannot be
+    // written.
+    bool savePicture(const QString& fileName, int width = 0);
+    // Size of that picture.
+    QSize pictureSize(int width = 0) const;
+    // The caption: the path's text, or the tree's start and the graph's size.
+    QString caption() const;
+    // The shown path or tree, for an export.
+    ExportMarks exportMarks() const;
+
+signals:
+    void exportRequested();
 
 public slots:
+    // Asks for the size, then the file.
     void savePictureDialog();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     friend class GraphCanvas;
     void refreshLabels();
+    void drawPicture(QPainter& p, const QSize& size) const;
+    int captionHeight() const;  // in canvas pixels
 
     GraphCanvas* canvas_;
     QLabel* pathLabel_;
     QLabel* noticeLabel_;
     QPushButton* fitButton_;
     QPushButton* saveButton_;
+    QPushButton* exportButton_;
     bool placed_ = false;
 };
 
