@@ -144,15 +144,16 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
         asked = asked || std::strcmp(argv[k], "--floid") == 0 || std::strcmp(argv[k], "--deikstra") == 0;
     if (!asked) return std::nullopt;
     const SearchArgs a = parse(argc, argv);
-    const std::optional<int32_t> start = a.start ? tryParseInt(a.start) : std::nullopt;
+    int32_t startVertex = 0;
+    if (a.start)
+        if (const std::optional<int32_t> v = tryParseInt(a.start)) startVertex = *v;
     std::string error = a.error;
-    if (error.empty() && a.start && (!start || *start < 1))
+    if (error.empty() && a.start && startVertex < 1)
         error = std::string("the start vertex must be a vertex number, not \"") + a.start + "\"";
     if (!error.empty()) {
         std::fprintf(stderr, "Velorn: %s\nUsage:\n%s", error.c_str(), kSearchUsage);
         return 2;
     }
-    const int32_t startVertex = start.value_or(0);
     try {
         MatrixTables t;
         try {
