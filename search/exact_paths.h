@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "search/cpu_features.h"
 #include "search/paths.h"
 #include "search/search_control.h"
 #include "search/weight_view.h"
@@ -37,11 +38,14 @@ struct ShortestTree {
     GraphPath path(const PathWeights& weights, int32_t v) const;
 };
 
-// Reads one column of the view per vertex it settles, so it needs no
-// memory beyond the tree: O(n^2), for a single question on any graph.
+// Reads one column of the view per vertex it settles and finds the next
+// vertex by a scan, so it needs no memory beyond the tree: O(n^2), the
+// best there is for a dense graph.
 // `source` must be 1 .. weights.size(). Throws what the view throws, and
 // Cancelled.
 ShortestTree shortestTree(const WeightView& weights, int32_t source, SearchControl* control = nullptr);
+// The same on a chosen vector path (tests run each one the processor has).
+ShortestTree shortestTree(const WeightView& weights, int32_t source, Isa isa, SearchControl* control = nullptr);
 
 // The edges of a view as compressed rows, for many trees on a graph with
 // few edges: O(E log n) per tree instead of O(n^2).
@@ -55,11 +59,20 @@ struct EdgeLists {
     std::vector<Edge> edges;
 };
 
-// Reads every column once; nothing when the graph has more than maxEdges
-// edges (each counted from both ends).
-std::optional<EdgeLists> edgeListsOf(const WeightView& weights, size_t maxEdges, SearchControl* control = nullptr);
+// Reads every vertex's edges once (skipping gaps where weights.nextEdge
+// can); nothing when the graph has more than maxEdges edges (each counted
+// from both ends), or when its first vertices, every 64, project more.
+std::optional<EdgeLists> edgeListsOf(const PathWeights& weights, size_t maxEdges, SearchControl* control = nullptr);
 
 ShortestTree shortestTree(const EdgeLists& graph, int32_t source);
+
+// Completes the distances from one source: d (by vertex, index 0 unused)
+// holds every distance below some cap and kNoDistance for the others;
+// those that are reachable get their exact distance. Only the missing
+// vertices and their edges are visited: along a shortest path distances
+// grow, so past the cap a path never comes back below it. The graph must
+// be symmetric (each edge listed from both ends), as the tables keep it.
+void completeDistances(const EdgeLists& graph, std::vector<int64_t>& d);
 
 // Connected part of each vertex (index 0 unused): the smallest vertex
 // number in the part.

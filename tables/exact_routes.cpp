@@ -22,13 +22,22 @@ void ExactRoutes::resetFor(int32_t n)
     parts_.clear();
 }
 
-const EdgeLists* ExactRoutes::edgeLists(SearchControl* control)
+const EdgeLists* ExactRoutes::listsLocked(SearchControl* control)
 {
     if (!listsTried_) {
-        lists_ = edgeListsOf(TableWeights(input_.cells(), n_), kEdgeListLimit, control);
+        if (std::optional<EdgeLists> lists = edgeListsOf(weights(n_), kEdgeListLimit, control))
+            lists_ = std::make_shared<const EdgeLists>(std::move(*lists));
         listsTried_ = true;
     }
-    return lists_ ? &*lists_ : nullptr;
+    return lists_.get();
+}
+
+std::shared_ptr<const EdgeLists> ExactRoutes::edgeLists(int32_t n, SearchControl* control)
+{
+    std::lock_guard lock(mutex_);
+    if (n != n_) resetFor(n);
+    listsLocked(control);
+    return lists_;
 }
 
 std::shared_ptr<const ShortestTree> ExactRoutes::tree(int32_t n, int32_t source, SearchControl* control)
@@ -43,7 +52,7 @@ std::shared_ptr<const ShortestTree> ExactRoutes::tree(int32_t n, int32_t source,
             trees_.splice(trees_.begin(), trees_, it);
             return trees_.front();
         }
-    const EdgeLists* lists = edgeLists(control);
+    const EdgeLists* lists = listsLocked(control);
     auto t = std::make_shared<const ShortestTree>(lists ? shortestTree(*lists, source)
                                                         : shortestTree(TableWeights(input_.cells(), n), source, control));
     trees_.push_front(t);
@@ -56,7 +65,7 @@ std::vector<int32_t> ExactRoutes::parts(int32_t n, SearchControl* control)
     std::lock_guard lock(mutex_);
     if (n != n_) resetFor(n);
     if (parts_.empty()) {
-        if (const EdgeLists* lists = edgeLists(control)) {
+        if (const EdgeLists* lists = listsLocked(control)) {
             parts_ = connectedParts(*lists);
         } else {
             // A tree reads the columns of its own part only: all the trees

@@ -27,9 +27,10 @@ public:
     // Trees kept: 12 bytes a vertex, about 120 KB each at 9999 vertices.
     static constexpr size_t kKeptTrees = 16;
     // Edges (each counted from both ends) up to which the graph is read
-    // once into edge lists, 8 bytes an edge: 64 MB at most. Denser graphs
+    // once into edge lists, 8 bytes an edge: 32 MB at most, and about
+    // 40 ms lost finding out that a denser graph has more. Denser graphs
     // are read a column per settled vertex, as a search does.
-    static constexpr size_t kEdgeListLimit = size_t{8} << 20;
+    static constexpr size_t kEdgeListLimit = size_t{4} << 20;
 
     explicit ExactRoutes(const Table& input) : input_(input) {}
 
@@ -40,6 +41,10 @@ public:
     // The connected part of each vertex 1 .. n (index 0 unused), named by
     // its smallest vertex; found at the first question, O(n^2) once.
     std::vector<int32_t> parts(int32_t n, SearchControl* control = nullptr);
+    // The graph's edge lists when it has few enough edges (built at the
+    // first question, kept till clear()), else null: many trees are then
+    // best computed straight from them, on several threads.
+    std::shared_ptr<const EdgeLists> edgeLists(int32_t n, SearchControl* control = nullptr);
     // The weights one edge at a time, as paths read them.
     PathWeights weights(int32_t n) const;
 
@@ -47,14 +52,14 @@ public:
 
 private:
     void resetFor(int32_t n);  // with the lock held
-    const EdgeLists* edgeLists(SearchControl* control);
+    const EdgeLists* listsLocked(SearchControl* control);
 
     const Table& input_;
     std::mutex mutex_;
     int32_t n_ = 0;
     std::list<std::shared_ptr<const ShortestTree>> trees_;  // most recently used first
     bool listsTried_ = false;
-    std::optional<EdgeLists> lists_;
+    std::shared_ptr<const EdgeLists> lists_;
     std::vector<int32_t> parts_;
 };
 

@@ -63,25 +63,52 @@ void writeAllPairsResults(const ResultSource& s, ResultsType type, TextSink& out
     b.put('\n');
     if (control) control->total = n;
     std::vector<int32_t> parts;  // found at the first "~"
+    std::shared_ptr<const EdgeLists> lists;
+    std::vector<std::shared_ptr<const ShortestTree>> trees(CellStore::kTileSide);
     Strip strip(cells, 1, n);
     for (int32_t r0 = 0; r0 < n; r0 += CellStore::kTileSide) {
         checkCancel(control);
         const int32_t h = std::min<int32_t>(CellStore::kTileSide, n - r0);
         strip.load(1 + r0, h);
-        for (int32_t i = 0; i < h; ++i) {
-            const int32_t r = r0 + i + 1;
-            // The row's "~" cells in r's own part are far, not cut off:
-            // their numbers come from a tree of r.
-            std::shared_ptr<const ShortestTree> tree;
-            if (exact)
+        // A row's "~" cells in its own part are far, not cut off: their
+        // numbers come from a tree of the row's vertex.
+        std::vector<int32_t> needed;  // rows of the strip, 0-based
+        std::fill(trees.begin(), trees.end(), nullptr);
+        if (exact)
+            for (int32_t i = 0; i < h; ++i) {
+                const int32_t r = r0 + i + 1;
                 for (int32_t c = 0; c < n; ++c) {
                     if (strip.at(c, i) != CellStore::kTilde) continue;
-                    if (parts.empty()) parts = s.exact->parts(n, control);
+                    if (parts.empty()) {
+                        parts = s.exact->parts(n, control);
+                        lists = s.exact->edgeLists(n, control);
+                    }
                     if (parts[static_cast<size_t>(c) + 1] == parts[static_cast<size_t>(r)]) {
-                        tree = s.exact->tree(n, r, control);
+                        needed.push_back(i);
                         break;
                     }
                 }
+            }
+        // With edge lists only the far vertices are worked out, from the
+        // row's shown distances; else from a tree of the row's vertex.
+        for (int32_t i : needed) {
+            checkCancel(control);
+            const int32_t r = r0 + i + 1;
+            auto t = std::make_shared<ShortestTree>();
+            if (lists) {
+                t->source = r;
+                t->distance.assign(static_cast<size_t>(n) + 1, kNoDistance);
+                for (int32_t c = 0; c < n; ++c)
+                    if (CellStore::isIntCode(strip.at(c, i))) t->distance[static_cast<size_t>(c) + 1] = CellStore::intOfCode(strip.at(c, i));
+                completeDistances(*lists, t->distance);
+                trees[static_cast<size_t>(i)] = std::move(t);
+            } else {
+                trees[static_cast<size_t>(i)] = s.exact->tree(n, r, control);
+            }
+        }
+        for (int32_t i = 0; i < h; ++i) {
+            const int32_t r = r0 + i + 1;
+            const ShortestTree* tree = trees[static_cast<size_t>(i)].get();
             b.putCsv(s.names.label(r));
             for (int32_t c = 0; c < n; ++c) {
                 b.put(',');

@@ -30,6 +30,14 @@ DenseWeights randomGraph(int n, std::mt19937& rng, int maxWeight, double density
     return w;
 }
 
+PathWeights edgesOf(DenseWeights& w)
+{
+    PathWeights g;
+    g.n = w.size();
+    g.weight = [&w](int32_t u, int32_t v) { return w.at(u - 1, v - 1); };
+    return g;
+}
+
 std::vector<std::vector<int64_t>> textbook(const DenseWeights& w)
 {
     const int n = w.size();
@@ -52,16 +60,30 @@ TEST(ShortestTree, MatchesTheTextbookAndTheTieRuleOnRandomGraphs)
     std::mt19937 rng(16);
     for (int maxWeight : {1, 3, 40000})
         for (double density : {0.15, 0.5, 1.0})
-            for (int n = 1; n <= 9; ++n) {
+            for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 17, 33}) {
                 DenseWeights w = randomGraph(n, rng, maxWeight, density);
                 const auto d = textbook(w);
-                const EdgeLists lists = *edgeListsOf(w, SIZE_MAX);
+                const EdgeLists lists = *edgeListsOf(edgesOf(w), SIZE_MAX);
                 const std::vector<int32_t> parts = connectedParts(lists);
                 for (int s = 1; s <= n; ++s) {
                     const ShortestTree dense = shortestTree(w, s);
                     const ShortestTree listed = shortestTree(lists, s);
                     EXPECT_EQ(dense.distance, listed.distance);
                     EXPECT_EQ(dense.from, listed.from);
+                    for (Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
+                        if (!isaSupported(isa)) continue;
+                        const ShortestTree other = shortestTree(w, s, isa);
+                        EXPECT_EQ(other.distance, dense.distance);
+                        EXPECT_EQ(other.from, dense.from);
+                    }
+                    // Distances below a cap, completed past it.
+                    for (int64_t cap : {0, 2, 5, 40000, 90000}) {
+                        std::vector<int64_t> partial = dense.distance;
+                        for (int64_t& x : partial)
+                            if (x > cap) x = kNoDistance;
+                        completeDistances(lists, partial);
+                        EXPECT_EQ(partial, dense.distance) << "cap " << cap;
+                    }
                     for (int v = 1; v <= n; ++v) {
                         EXPECT_EQ(dense.distance[v], d[s][v] == kInf ? kNoDistance : d[s][v]);
                         EXPECT_EQ(parts[s] == parts[v], d[s][v] != kInf);
@@ -95,8 +117,8 @@ TEST(ShortestTree, EdgeListsGiveUpPastTheirLimit)
     DenseWeights w(3);
     w.at(0, 1) = w.at(1, 0) = 5;
     w.at(1, 2) = w.at(2, 1) = 5;
-    EXPECT_TRUE(edgeListsOf(w, 4).has_value());
-    EXPECT_FALSE(edgeListsOf(w, 3).has_value());
+    EXPECT_TRUE(edgeListsOf(edgesOf(w), 4).has_value());
+    EXPECT_FALSE(edgeListsOf(edgesOf(w), 3).has_value());
 }
 
 TEST(ShortestTree, StopsWhenCancelled)
@@ -106,7 +128,7 @@ TEST(ShortestTree, StopsWhenCancelled)
     SearchControl control;
     control.cancel = true;
     EXPECT_THROW(shortestTree(w, 1, &control), Cancelled);
-    EXPECT_THROW(edgeListsOf(w, SIZE_MAX, &control), Cancelled);
+    EXPECT_THROW(edgeListsOf(edgesOf(w), SIZE_MAX, &control), Cancelled);
 }
 
 // The cache over the input table: the same trees, dropped on clear().
@@ -130,10 +152,11 @@ TEST(ExactRoutes, TreesOfTheInputTableUntilCleared)
     EXPECT_EQ(exact.tree(12, 1)->distance[12], kNoDistance);
     EXPECT_EQ(exact.parts(12)[6], 1);
     EXPECT_EQ(exact.parts(12)[12], 7);
-    // A bad text surfaces as the searches' own failure.
+    // A text that is no weight is no edge, as paths read it.
     t.StringGrid1.setText(2, 1, "x");
     exact.clear();
-    EXPECT_THROW(exact.tree(12, 2), ConversionError);
+    EXPECT_EQ(exact.tree(12, 2)->distance[1], kNoDistance);
+    EXPECT_EQ(exact.tree(12, 2)->distance[3], 9999);
 }
 
 }  // namespace

@@ -360,8 +360,9 @@ TEST(ResultPaths, EveryCellAgreesWithTheOracleOnRandomTables)
                 // Without the exact routes a "~" cell tells nothing rather
                 // than something false.
                 for (int r = 1; r <= n; ++r) {
-                    if (t.StringGrid2.text(1, r) == "~")
+                    if (t.StringGrid2.text(1, r) == "~") {
                         EXPECT_EQ(resultPath(t.StringGrid1, t.StringGrid2, single, 1, r).kind, GraphPath::Broken);
+                    }
                 }
             }
 }
