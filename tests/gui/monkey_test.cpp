@@ -606,6 +606,14 @@ private:
             ++boxes_;
             if (box && chance(50)) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             else QTest::keyClick(modal, Qt::Key_Escape);
+        } else if (modal->objectName() == QLatin1String(velorn::kQuestionBoxName)) {
+            // Asked before stale results leave: either answer.
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ++dismissed_;
+            if (box && box->button(QMessageBox::Yes) && chance(50))
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            else
+                QTest::keyClick(modal, Qt::Key_Escape);
         } else if (modal->objectName() == QLatin1String(velorn::kInfoBoxName)) {
             ++dismissed_;
             QTest::keyClick(modal, chance(50) ? Qt::Key_Escape : Qt::Key_Return);
