@@ -30,7 +30,9 @@ ShortestTree dijkstra(int32_t n, int32_t source, RelaxFrom relaxFrom, SearchCont
     queue.push({0, source});
     int64_t settledCount = 0;
     while (!queue.empty()) {
-        const auto [du, u] = queue.top();
+        // Plain names, not a structured binding: the lambda below uses them.
+        const int64_t du = queue.top().first;
+        const int32_t u = queue.top().second;
         queue.pop();
         if (settled[static_cast<size_t>(u)]) continue;
         settled[static_cast<size_t>(u)] = true;
