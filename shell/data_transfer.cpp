@@ -375,7 +375,7 @@ bool DataTransfer::mayUseResults()
 
 bool DataTransfer::saveResults()
 {
-    if (form_.resultPaths->origin().kind == ResultOrigin::None) throw ResultsError("There are no results to save: run \"Deikstra\" or \"Floid\" first.");
+    if (form_.resultPaths->origin().kind == ResultOrigin::None) throw ResultsError(kNoResultsMessage);
     if (!mayUseResults()) return false;
     const FileChoice choice = chooseSaveFile(&form_, QStringLiteral("Save results"), false);
     if (choice.path.isEmpty()) return false;
@@ -389,11 +389,10 @@ bool DataTransfer::saveRoutes()
 {
     const ResultSource source = resultSource();
     const int32_t start = routesStart(source, form_.StringGrid2->Row());
-    if (start == 0) throw ResultsError("There are no routes to save: run \"Deikstra\" or \"Floid\" first.");
+    if (start == 0) throw ResultsError(kNoRoutesMessage);
     if (!mayUseResults()) return false;
-    const FileChoice choice =
-        chooseExportFile(&form_, QStringLiteral("Save routes from %1").arg(QString::fromStdString(form_.tables.names.label(start))),
-                         {kRoutesType});
+    const QString from = QString::fromStdString(form_.tables.names.label(start));
+    const FileChoice choice = chooseExportFile(&form_, QStringLiteral("Save routes from %1").arg(from), {kRoutesType});
     if (choice.path.isEmpty()) return false;
     return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
                      [&](TextSink& out, SearchControl& control) { writeRoutes(source, start, out, &control); });

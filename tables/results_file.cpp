@@ -17,9 +17,9 @@ int32_t ResultSource::vertexCount() const
     return std::max(0, std::min({origin.n, result.colCount() - 1, result.rowCount() - 1}));
 }
 
-namespace {
+const char kNoResultsMessage[] = "There are no results to save: run \"Deikstra\" or \"Floid\" first.";
 
-const char kNoResult[] = "There are no results to save: run \"Deikstra\" or \"Floid\" first.";
+namespace {
 const char kWeightsGone[] =
     "The weights changed after these results, so the distances shown as \"~\" cannot be worked out any more. "
     "Run the search again, or save the results as shown.";
@@ -187,7 +187,7 @@ void writeResults(const ResultSource& source, ResultsType type, TextSink& out, S
     case ResultOrigin::SingleSource: writeSingleSourceResults(source, type, out, control); return;
     case ResultOrigin::None: break;
     }
-    throw ResultsError(kNoResult);
+    throw ResultsError(kNoResultsMessage);
 }
 
 }  // namespace velorn

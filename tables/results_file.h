@@ -51,6 +51,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a save without a result says.
+extern const char kNoResultsMessage[];
+
 // Throws ResultsError before writing anything when there is no result;
 // Cancelled; the ConversionError of an unreadable weight.
 void writeResults(const ResultSource& source, ResultsType type, TextSink& out, SearchControl* control = nullptr);

@@ -11,9 +11,9 @@
 
 namespace velorn {
 
-namespace {
+const char kNoRoutesMessage[] = "There are no routes to save: run \"Deikstra\" or \"Floid\" first.";
 
-const char kNoResult[] = "There are no routes to save: run \"Deikstra\" or \"Floid\" first.";
+namespace {
 const char kWeightsGone[] =
     "The weights changed after these results, so their routes cannot be traced any more. Run the search again.";
 
@@ -53,7 +53,7 @@ int32_t routesStart(const ResultSource& source, int32_t chosenRow)
 void writeRoutes(const ResultSource& s, int32_t start, TextSink& out, SearchControl* control)
 {
     const int32_t n = s.vertexCount();
-    if (s.origin.kind == ResultOrigin::None || start < 1 || start > n) throw ResultsError(kNoResult);
+    if (s.origin.kind == ResultOrigin::None || start < 1 || start > n) throw ResultsError(kNoRoutesMessage);
     // distance[v] (kNoDistance: no path) and from[v] (0: none) for every v.
     std::vector<int64_t> distance(static_cast<size_t>(n) + 1, kNoDistance);
     std::vector<int32_t> from(static_cast<size_t>(n) + 1, 0);

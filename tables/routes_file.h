@@ -19,6 +19,9 @@ namespace velorn {
 // `chosenRow` after "Floid"; 0 when there is none.
 int32_t routesStart(const ResultSource& source, int32_t chosenRow);
 
+// What a save of routes without a result says.
+extern const char kNoRoutesMessage[];
+
 // Throws ResultsError before writing anything when there is no result to
 // take routes from or its weights are gone; Cancelled.
 void writeRoutes(const ResultSource& source, int32_t start, TextSink& out, SearchControl* control = nullptr);
