@@ -140,18 +140,23 @@ double residentMib()
     return static_cast<double>(resident) * 4096 / (1 << 20);
 }
 
-// Milliseconds of `runs` calls of f: min, median, max.
+// Milliseconds of `runs` calls of f: min, median, max, and the median of
+// this process's CPU time per call (fair when other processes load the
+// machine).
 template <class F>
 void printRuns(const char* what, int runs, F f)
 {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int k = 0; k < runs; ++k) {
-        const double t0 = now();
+        const double t0 = now(), c0 = cpuNow();
         f();
         ms.push_back((now() - t0) * 1e3);
+        cpu.push_back((cpuNow() - c0) * 1e3);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%s ms min %.3f median %.3f max %.3f\n", what, ms.front(), ms[ms.size() / 2], ms.back());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%s ms min %.3f median %.3f max %.3f cpu_median %.3f\n", what, ms.front(), ms[ms.size() / 2], ms.back(),
+                cpu[cpu.size() / 2]);
 }
 
 // The chain 1 - 2 - ... - n, weight (k mod 9) + 1 between k and k + 1, so
