@@ -1,7 +1,7 @@
 // What leaves the window as files: results ("numbers" and "as shown"),
-// routes, and the graph for graph tools. The python check
-// (tests/results_check.py) reads the same files with pandas, SciPy and
-// NetworkX; here are the exact texts.
+// routes, and the graph for graph tools. tests/python/results_check.py
+// (run by results_out_test and command_line_searches) reads the same files
+// with pandas, SciPy and NetworkX; here are the exact texts.
 #include <gtest/gtest.h>
 
 #include <string>
