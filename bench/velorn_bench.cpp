@@ -12,6 +12,8 @@
 //   velorn-bench save N FILE [edges]  (Random, the weights written as a matrix or an edge list)
 //   velorn-bench open FILE         (a weight file read into fresh tables; run it alone for its peak memory)
 //   velorn-bench undo N            (Random over Random, then undo and redo it; the history's memory)
+//   velorn-bench exact GRAPH START (the exact tree behind a "~" from START, cold and kept, and its longest path)
+//   velorn-bench results GRAPH FILE [START]  ("Floid", or "Deikstra" from START, then the "numbers" file)
 //
 // Graph file: little-endian int32 N, then N * N int32 row-major, row i the
 // weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
@@ -31,7 +33,9 @@
 #include <vector>
 
 #include "search/graph_rules.h"
+#include "tables/exact_routes.h"
 #include "tables/graph_text.h"
+#include "tables/results_file.h"
 #include "tables/table_paths.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
@@ -138,18 +142,23 @@ double residentMib()
     return static_cast<double>(resident) * 4096 / (1 << 20);
 }
 
-// Milliseconds of `runs` calls of f: min, median, max.
+// Milliseconds of `runs` calls of f: min, median, max, and the median of
+// this process's CPU time per call (fair when other processes load the
+// machine).
 template <class F>
 void printRuns(const char* what, int runs, F f)
 {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int k = 0; k < runs; ++k) {
-        const double t0 = now();
+        const double t0 = now(), c0 = cpuNow();
         f();
         ms.push_back((now() - t0) * 1e3);
+        cpu.push_back((cpuNow() - c0) * 1e3);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%s ms min %.3f median %.3f max %.3f\n", what, ms.front(), ms[ms.size() / 2], ms.back());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%s ms min %.3f median %.3f max %.3f cpu_median %.3f\n", what, ms.front(), ms[ms.size() / 2], ms.back(),
+                cpu[cpu.size() / 2]);
 }
 
 // The chain 1 - 2 - ... - n, weight (k mod 9) + 1 between k and k + 1, so
@@ -191,11 +200,87 @@ int benchPath(velorn::MatrixTables& t, const char* countText)
     return 0;
 }
 
+class StdioSink : public velorn::TextSink {
+public:
+    explicit StdioSink(std::FILE* f) : f_(f) {}
+    void write(std::string_view text) override
+    {
+        if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) throw std::runtime_error("write failed");
+        bytes += text.size();
+    }
+    size_t bytes = 0;
+
+private:
+    std::FILE* f_;
+};
+
+// Item of a path text: a tree from START over the input table, as the
+// first question about a "~" from that row pays it, then as kept.
+int benchExact(velorn::MatrixTables& t, const char* graph, const char* startText)
+{
+    int32_t n = 0;
+    typeGraph(t, graph, n);
+    const std::optional<int32_t> start = velorn::tryParseInt(startText);
+    if (!start || *start < 1 || *start > n) throw BadInput("START must be 1 .. N");
+    std::shared_ptr<const velorn::ShortestTree> tree;
+    printRuns("cold_tree", 5, [&] {
+        velorn::ExactRoutes exact(t.StringGrid1);
+        tree = exact.tree(n, *start);
+    });
+    velorn::ExactRoutes exact(t.StringGrid1);
+    exact.tree(n, *start);
+    printRuns("kept_tree", 21, [&] { tree = exact.tree(n, *start); });
+    int32_t far = *start;
+    for (int32_t v = 1; v <= n; ++v)
+        if (tree->reaches(v) && tree->distance[static_cast<size_t>(v)] > tree->distance[static_cast<size_t>(far)]) far = v;
+    std::string text;
+    printRuns("cold_path_text", 5, [&] {
+        velorn::ExactRoutes fresh(t.StringGrid1);
+        text = velorn::pathText(fresh.tree(n, *start)->path(fresh.weights(n), far));
+    });
+    std::printf("far_vertex %d length %lld steps %zu\n", far, static_cast<long long>(tree->distance[static_cast<size_t>(far)]),
+                tree->path(exact.weights(n), far).weights.size());
+    printTail(0);
+    return 0;
+}
+
+// The search the buttons run, then Save results as numbers.
+int benchResults(velorn::MatrixTables& t, const char* graph, const char* file, const char* startText)
+{
+    int32_t n = 0;
+    typeGraph(t, graph, n);
+    velorn::ResultOrigin origin{velorn::ResultOrigin::AllPairs, n, 0};
+    double t0 = now();
+    if (startText) {
+        const std::optional<int32_t> start = velorn::tryParseInt(startText);
+        if (!start || *start < 1 || *start > n) throw BadInput("START must be 1 .. N");
+        t.SelectedRow = *start;
+        origin = {velorn::ResultOrigin::SingleSource, n, *start};
+        velorn::runSingleSource(t, velorn::FormatInt(n));
+    } else {
+        velorn::runAllPairs(t, velorn::FormatInt(n));
+    }
+    std::printf("search_seconds %.6f\n", now() - t0);
+    std::FILE* f = std::fopen(file, "wb");
+    if (!f) throw BadInput(std::string(file) + ": cannot be written");
+    StdioSink sink(f);
+    velorn::ExactRoutes exact(t.StringGrid1);
+    const velorn::ResultSource source{t.StringGrid1, t.StringGrid2, origin, t.names(), &exact};
+    t0 = now();
+    const double c0 = cpuNow();
+    velorn::writeResults(source, velorn::ResultsType::Numbers, sink);
+    std::fclose(f);
+    std::printf("save_cpu_seconds %.6f\nbytes %zu\n", cpuNow() - c0, sink.bytes);
+    printTail(now() - t0);
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT | path N\n"
-                 "       velorn-bench copy N | paste N | save N FILE [edges] | open FILE | undo N\n");
+                 "       velorn-bench copy N | paste N | save N FILE [edges] | open FILE | undo N\n"
+                 "       velorn-bench exact GRAPH START | results GRAPH FILE [START]\n");
     return 2;
 }
 
@@ -405,6 +490,8 @@ int run(int argc, char** argv)
         printTail(std::max(undoSecs, redoSecs));
         return 0;
     }
+    if (cmd == "exact" && argc == 4) return benchExact(t, argv[2], argv[3]);
+    if (cmd == "results" && (argc == 4 || argc == 5)) return benchResults(t, argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     if (cmd == "cycles" && argc == 4) {
         const std::optional<int32_t> n = velorn::tryParseInt(argv[2]), count = velorn::tryParseInt(argv[3]);
         if (!n || *n < 2 || *n > velorn::MaxVertices || !count || *count < 1) throw BadInput("cycles N COUNT");

@@ -106,28 +106,36 @@ GraphPath singleSourcePath(const PathWeights& g, int32_t start, int32_t r, const
     return p;
 }
 
-std::string pathText(const GraphPath& path)
+std::string routeText(const GraphPath& path, const VertexLabelOf& label)
 {
+    if (path.kind != GraphPath::Found) return {};
+    std::string s;
+    for (size_t i = 0; i < path.vertices.size(); ++i) {
+        if (i > 0) s += " \u2192 ";
+        s += label ? label(path.vertices[i]) : std::to_string(path.vertices[i]);
+    }
+    return s;
+}
+
+std::string pathText(const GraphPath& path, const VertexLabelOf& label)
+{
+    auto name = [&](int32_t v) { return label ? label(v) : std::to_string(v); };
     switch (path.kind) {
     case GraphPath::Broken:
         return {};
     case GraphPath::Unreachable:
-        return "No path from " + std::to_string(path.from) + " to " + std::to_string(path.to);
+        return "No path from " + name(path.from) + " to " + name(path.to);
     case GraphPath::Found:
         break;
     }
-    std::string s;
-    for (size_t i = 0; i < path.vertices.size(); ++i) {
-        if (i > 0) s += " \u2192 ";
-        s += std::to_string(path.vertices[i]);
-    }
-    s += ": ";
+    std::string s = routeText(path, label) + ": ";
     if (path.weights.empty()) return s + "0";
     for (size_t i = 0; i < path.weights.size(); ++i) {
         if (i > 0) s += " + ";
         s += std::to_string(path.weights[i]);
     }
     if (path.weights.size() >= 2) s += " = " + std::to_string(path.length);
+    if (shownAsNoPath(path.length)) s += " (shown as ~, 100000 or more)";
     return s;
 }
 

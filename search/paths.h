@@ -61,8 +61,15 @@ GraphPath allPairsPath(const PathWeights& g, int32_t r, int32_t c, const Distanc
 GraphPath singleSourcePath(const PathWeights& g, int32_t start, int32_t r, const DistanceOf& d,
                            const PredecessorOf& predecessor);
 
+// What to call vertex v in a text (a name, or its number when empty).
+using VertexLabelOf = std::function<std::string(int32_t v)>;
+
 // "3 → 5 → 8: 4 + 13 = 17", "3 → 8: 17", "3: 0", "No path from 3 to 8";
-// the empty text for a Broken path.
-std::string pathText(const GraphPath& path);
+// a length the tables show as "~" says so: "3 → … → 8: … = 109989 (shown
+// as ~, 100000 or more)". The empty text for a Broken path.
+std::string pathText(const GraphPath& path, const VertexLabelOf& label = {});
+
+// The vertices alone: "1 → 5 → 8"; empty unless Found.
+std::string routeText(const GraphPath& path, const VertexLabelOf& label = {});
 
 }  // namespace velorn

@@ -167,6 +167,27 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     tables.history().setCountSetter(setCount);
 
     velorn::runGuarded([this] { FormCreate(this); });
+    // Names come with the weights of a file or a paste.
+    hintSubscription_ = tables.subscribe(velorn::Rank::Pictures, [this](const velorn::DocumentChange& c) {
+        if (c.names) refreshStartHint();
+    });
+    refreshStartHint();
+}
+
+QString TForm1::startHint(const velorn::MatrixTables& t)
+{
+    const std::string& name = t.SelectedRow >= 1 ? t.names().name(t.SelectedRow) : std::string();
+    return QStringLiteral("Start: vertex %1%2, the row of the cell chosen last")
+        .arg(t.SelectedRow)
+        .arg(name.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(name)));
+}
+
+void TForm1::refreshStartHint()
+{
+    const QString hint = startHint(tables);
+    if (Deikstra->toolTip() == hint) return;
+    Deikstra->setToolTip(hint);
+    Deikstra->setAccessibleDescription(hint);
 }
 
 TForm1::~TForm1()
@@ -218,6 +239,7 @@ void TForm1::SpinEdit1Change(QObject*)
 void TForm1::StringGrid1SelectCell(velorn::StringGrid*, int ACol, int ARow, bool&)
 {
     velorn::selectCell(tables, ACol, ARow);
+    refreshStartHint();
 }
 
 void TForm1::StringGrid1SetEditText(velorn::StringGrid* Sender, int ACol, int ARow, const std::string&)
@@ -318,10 +340,25 @@ void TForm1::redo()
     tables.history().redo();
 }
 
+velorn::GraphWindow* TForm1::ensureGraphWindow()
+{
+    if (!graph_) {
+        graph_ = new velorn::GraphWindow(tables, resultPaths, this);
+        connect(graph_, &velorn::GraphWindow::exportRequested, this, &TForm1::exportGraph);
+    }
+    return graph_;
+}
+
 void TForm1::showGraph()
 {
-    if (!graph_) graph_ = new velorn::GraphWindow(tables, resultPaths, this);
-    graph_->showBeside(this);
+    ensureGraphWindow()->showBeside(this);
+}
+
+void TForm1::exportGraph()
+{
+    // The window need not be shown: its path and tree follow the tables.
+    velorn::GraphWindow* graph = ensureGraphWindow();
+    velorn::runGuarded([&] { transfer_->exportGraph(graph->exportMarks()); });
 }
 
 void TForm1::setVisible(bool visible)
@@ -393,8 +430,11 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e)
 
 void TForm1::showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos)
 {
-    velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, [this] { showGraph(); },
-                          &tables.history());
+    velorn::TableMenuExtras extras;
+    extras.history = &tables.history();
+    extras.showGraph = [this] { showGraph(); };
+    extras.exportGraph = [this] { exportGraph(); };
+    velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, extras);
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

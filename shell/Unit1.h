@@ -71,8 +71,14 @@ public slots:
     // hidden rather than closed, so it keeps its layout.
     void showGraph();
 
+    // "Export graph…": the graph with the graph window's path or tree.
+    void exportGraph();
+
 public:
     velorn::GraphWindow* graphWindow() const { return graph_; }
+    // The Deikstra button's tooltip and description: the start vertex the
+    // next click will take.
+    static QString startHint(const velorn::MatrixTables& tables);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -92,9 +98,12 @@ private:
 
     void showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos);
     bool undoKey(QKeyEvent* e);
+    velorn::GraphWindow* ensureGraphWindow();
+    void refreshStartHint();
 
     bool placed_ = false;  // centred once, on the first showing
     velorn::GraphWindow* graph_ = nullptr;
+    velorn::Subscription hintSubscription_;
     std::unique_ptr<velorn::DataTransfer> transfer_;
 };
 

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
+#include "shell/command_line_search.h"
 #include "shell/data_transfer.h"
 
 namespace {
@@ -47,28 +49,35 @@ Options parseOptions(int argc, char* argv[])
     return o;
 }
 
-const char kUsage[] =
-    "Usage: Velorn [FILE | --help | --version]\n"
+const std::string kUsage = std::string(
+    "Usage: Velorn [FILE | --help | --version]\n") + velorn::kSearchUsage +
     "Shortest paths in a weighted, undirected graph: opens the main window.\n"
     "FILE, a weight matrix or an edge list as text (CSV, tab-separated or\n"
     "blank-separated), is opened into the weights table at start.\n"
     "Needs a display; without one, run it as: xvfb-run Velorn\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
+    "  --floid     all-pairs search on FILE, without a window\n"
+    "  --deikstra  single-source search from START on FILE, without a window\n"
+    "  --output    write the results to OUT instead of standard output\n"
+    "  --as-shown  the results as the table shows them (\"~\" for 100000 and\n"
+    "              more); without it every distance as its number and an\n"
+    "              empty field where there is no path\n";
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     // Answered before anything needs a display.
+    if (const std::optional<int> status = velorn::runCommandLineSearch(argc, argv)) return *status;
     const Options options = parseOptions(argc, argv);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "Velorn: %s\n%s", options.error.c_str(), kUsage);
+        std::fprintf(stderr, "Velorn: %s\n%s", options.error.c_str(), kUsage.c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(kUsage.c_str(), stdout);
         return 0;
     }
     if (options.version) {

@@ -18,7 +18,7 @@ namespace {
 QAction* addEntry(QMenu& menu, const QString& name, const QString& text, const QKeySequence& keys,
                   std::function<void()> run)
 {
-    QAction* action = menu.addAction(text + u'\t' + keys.toString(QKeySequence::NativeText));
+    QAction* action = menu.addAction(keys.isEmpty() ? text : text + u'\t' + keys.toString(QKeySequence::NativeText));
     action->setObjectName(name);
     QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] { runGuarded(run); });
     return action;
@@ -26,11 +26,10 @@ QAction* addEntry(QMenu& menu, const QString& name, const QString& text, const Q
 
 }  // namespace
 
-void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& transfer,
-                    const std::function<void()>& showGraph, History* history)
+void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& transfer, const TableMenuExtras& extras)
 {
     const bool editing = grid->editorOpen();
-    if (history && (history->canUndo() || history->canRedo())) {
+    if (History* history = extras.history; history && (history->canUndo() || history->canRedo())) {
         if (history->canUndo())
             addEntry(menu, QStringLiteral("undo"), QStringLiteral("Undo ") + QString::fromStdString(history->undoLabel()),
                      QKeySequence(Qt::CTRL | Qt::Key_Z), [history] { history->undo(); })
@@ -58,19 +57,26 @@ void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& tra
              QKeySequence(Qt::CTRL | Qt::Key_S), [&transfer] { transfer.saveWeights(); });
     addEntry(menu, QStringLiteral("saveResults"), QStringLiteral("Save results\u2026"),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [&transfer] { transfer.saveResults(); });
-    if (showGraph) {
-        menu.addSeparator();
+    addEntry(menu, QStringLiteral("saveRoutes"), QStringLiteral("Save routes\u2026"), QKeySequence(),
+             [&transfer] { transfer.saveRoutes(); });
+    if (extras.showGraph || extras.exportGraph || extras.showSteps) menu.addSeparator();
+    if (extras.showGraph)
         addEntry(menu, QStringLiteral("showGraph"), QStringLiteral("Show graph"), QKeySequence(Qt::CTRL | Qt::Key_G),
-                 showGraph);
-    }
+                 extras.showGraph);
+    if (extras.exportGraph)
+        addEntry(menu, QStringLiteral("exportGraph"), QStringLiteral("Export graph\u2026"), QKeySequence(),
+                 extras.exportGraph);
+    if (extras.showSteps)
+        addEntry(menu, QStringLiteral("showSteps"), QStringLiteral("Show steps\u2026"),
+                 QKeySequence(Qt::CTRL | Qt::Key_T), extras.showSteps);
 }
 
 void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,
-                   const std::function<void()>& showGraph, History* history)
+                   const TableMenuExtras& extras)
 {
     QMenu menu(grid);
     menu.setObjectName(QString::fromLatin1(kTableMenuName));
-    buildTableMenu(menu, grid, inputTable, transfer, showGraph, history);
+    buildTableMenu(menu, grid, inputTable, transfer, extras);
     menu.exec(globalPos);
 }
 

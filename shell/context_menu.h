@@ -15,16 +15,26 @@ class StringGrid;
 
 inline constexpr const char* kTableMenuName = "velornTableMenu";
 
+// The entries that need more than the data transfer; each is left out
+// while unset.
+struct TableMenuExtras {
+    History* history = nullptr;
+    std::function<void()> showGraph;
+    std::function<void()> exportGraph;
+    std::function<void()> showSteps;
+};
+
 // Fills `menu` for `grid`: "Undo Random" and "Redo Clear" (what they would
-// act on) while `history` has something to undo or redo, then Copy, Paste
-// (input table only), Select all, then the file entries, then "Show graph"
-// when `showGraph` is set, each with its shortcut.
+// act on) while the history has something to undo or redo, then Copy,
+// Paste (input table only), Select all, then the file entries (Save routes…
+// among them), then "Show graph", "Export graph…" and "Show steps…", each
+// with its shortcut where it has one.
 void buildTableMenu(QMenu& menu, StringGrid* grid, bool inputTable, DataTransfer& transfer,
-                    const std::function<void()>& showGraph = {}, History* history = nullptr);
+                    const TableMenuExtras& extras = {});
 
 // Shows the menu at `globalPos` and runs the chosen entry. Raises none of
 // the grid's own events.
 void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,
-                   const std::function<void()>& showGraph = {}, History* history = nullptr);
+                   const TableMenuExtras& extras = {});
 
 }  // namespace velorn

@@ -12,14 +12,18 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
 #include "shell/error_box.h"
 #include "shell/search_progress.h"
 #include "shell/string_grid.h"
+#include "tables/graph_export.h"
 #include "tables/graph_text.h"
 #include "tables/int_text.h"
+#include "tables/results_file.h"
+#include "tables/routes_file.h"
 
 namespace velorn {
 
@@ -27,7 +31,11 @@ namespace {
 
 const QString kMatrixType = QStringLiteral("Weight matrix (*.csv *.tsv *.txt)");
 const QString kEdgeListType = QStringLiteral("Edge list (*.csv *.txt)");
-const QString kResultsType = QStringLiteral("Comma-separated values (*.csv)");
+const QString kNumbersType = QStringLiteral("Results as numbers (*.csv)");
+const QString kAsShownType = QStringLiteral("Results as shown, ~ included (*.csv)");
+const QString kRoutesType = QStringLiteral("Routes (*.csv)");
+const QString kGraphMLType = QStringLiteral("GraphML (*.graphml)");
+const QString kDotType = QStringLiteral("DOT, Graphviz (*.gv *.dot)");
 const QString kAnyType = QStringLiteral("All files (*)");
 
 FileChoice nativeOpen(QWidget* parent, const QString& what)
@@ -39,10 +47,30 @@ FileChoice nativeOpen(QWidget* parent, const QString& what)
 FileChoice nativeSave(QWidget* parent, const QString& what, bool weights)
 {
     QString type;
-    const QString types = weights ? kMatrixType + QStringLiteral(";;") + kEdgeListType : kResultsType;
+    const QString types = weights ? kMatrixType + QStringLiteral(";;") + kEdgeListType
+                                  : kNumbersType + QStringLiteral(";;") + kAsShownType;
     QString path = QFileDialog::getSaveFileName(parent, what, QString(), types, &type);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-    return {path, type == kEdgeListType};
+    return {path, type == kEdgeListType, type == kAsShownType ? 1 : 0};
+}
+
+// The suffix of a name filter's first pattern: "GraphML (*.graphml)" gives "graphml".
+QString suffixOf(const QString& type)
+{
+    const qsizetype star = type.indexOf(QLatin1String("*."));
+    if (star < 0) return {};
+    qsizetype end = star + 2;
+    while (end < type.size() && type[end].isLetterOrNumber()) ++end;
+    return type.mid(star + 2, end - star - 2);
+}
+
+FileChoice nativeExport(QWidget* parent, const QString& what, const QStringList& types)
+{
+    QString type;
+    QString path = QFileDialog::getSaveFileName(parent, what, QString(), types.join(QStringLiteral(";;")), &type);
+    const int index = std::max<int>(0, static_cast<int>(types.indexOf(type)));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += u'.' + suffixOf(types.value(index));
+    return {path, false, index};
 }
 
 QString shownPath(const QString& path)
@@ -123,7 +151,7 @@ bool withProgress(QWidget* parent, const QString& what, SearchControl& control, 
 
 FileDialogs FileDialogs::native()
 {
-    return {nativeOpen, nativeSave};
+    return {nativeOpen, nativeSave, nativeExport};
 }
 
 void showInfoBox(const QString& text)
@@ -189,6 +217,7 @@ int32_t DataTransfer::vertexCount() const
 
 void DataTransfer::copy(StringGrid* grid)
 {
+    if (grid == w_.result && !mayUseResults()) return;
     const QRect sel = grid->selection();
     SearchControl control;
     ByteArraySink sink;
@@ -336,14 +365,56 @@ bool DataTransfer::saveWeights()
     return ok;
 }
 
+ResultSource DataTransfer::resultSource() const
+{
+    const MatrixTables& t = w_.tables;
+    return {t.StringGrid1, t.StringGrid2, t.resultOrigin(), t.names(), t.resultsStale() ? nullptr : &t.exactRoutes()};
+}
+
+bool DataTransfer::mayUseResults()
+{
+    if (!w_.tables.resultsStale()) return true;
+    return ask(QStringLiteral("The weights changed after these results. Save them anyway?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool DataTransfer::saveResults()
 {
+    if (w_.tables.resultOrigin().kind == ResultOrigin::None) throw ResultsError(kNoResultsMessage);
+    if (!mayUseResults()) return false;
     const FileChoice choice = dialogs_.save(w_.widget, QStringLiteral("Save results"), false);
     if (choice.path.isEmpty()) return false;
-    const int32_t n = vertexCount();
-    const Table& result = w_.tables.StringGrid2;
+    const ResultSource source = resultSource();
+    const ResultsType type = choice.type == 1 ? ResultsType::AsShown : ResultsType::Numbers;
     return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
-                     [&](TextSink& out, SearchControl& control) { writeCells(result, 1, 1, n, n, ',', out, &control); });
+                     [&](TextSink& out, SearchControl& control) { writeResults(source, type, out, &control); });
+}
+
+bool DataTransfer::saveRoutes()
+{
+    const ResultSource source = resultSource();
+    const int32_t start = routesStart(source, w_.result->Row());
+    if (start == 0) throw ResultsError(kNoRoutesMessage);
+    if (!mayUseResults()) return false;
+    const QString from = QString::fromStdString(w_.tables.names().label(start));
+    const FileChoice choice = dialogs_.saveAs(w_.widget, QStringLiteral("Save routes from %1").arg(from), {kRoutesType});
+    if (choice.path.isEmpty()) return false;
+    return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
+                     [&](TextSink& out, SearchControl& control) { writeRoutes(source, start, out, &control); });
+}
+
+bool DataTransfer::exportGraph(const ExportMarks& marks)
+{
+    const FileChoice choice = dialogs_.saveAs(w_.widget, QStringLiteral("Export graph"), {kGraphMLType, kDotType});
+    if (choice.path.isEmpty()) return false;
+    const int32_t n = vertexCount();
+    const GraphFormat format = choice.type == 1 ? GraphFormat::Dot : GraphFormat::GraphML;
+    const Table& input = w_.tables.StringGrid1;
+    const VertexNames& names = w_.tables.names();
+    return writeFile(choice.path, QStringLiteral("Exporting %1...").arg(shownPath(choice.path)),
+                     [&](TextSink& out, SearchControl& control) {
+                         writeGraph(input, n, names, marks, format, out, &control);
+                     });
 }
 
 void DataTransfer::markSaved()

@@ -20,6 +20,8 @@ namespace velorn {
 
 class MatrixTables;
 class StringGrid;
+struct ExportMarks;
+struct ResultSource;
 
 inline constexpr const char* kInfoBoxName = "velornInfoBox";
 inline constexpr const char* kQuestionBoxName = "velornQuestionBox";
@@ -28,13 +30,17 @@ inline constexpr const char* kQuestionBoxName = "velornQuestionBox";
 struct FileChoice {
     QString path;
     bool edgeList = false;  // saving weights: the edge-list file type
+    int type = 0;           // other saves: the index of the file type chosen
 };
 
 // The file dialogs; a test answers them in their place. `what` is the
-// dialog's title.
+// dialog's title. Saving results offers "numbers" (type 0) and "as shown"
+// (type 1); `saveAs` offers `types` (name filters; the first is the
+// default).
 struct FileDialogs {
     std::function<FileChoice(QWidget* parent, const QString& what)> open;
     std::function<FileChoice(QWidget* parent, const QString& what, bool weights)> save;
+    std::function<FileChoice(QWidget* parent, const QString& what, const QStringList& types)> saveAs;
     static FileDialogs native();
 };
 
@@ -74,6 +80,15 @@ public:
     bool openFile(const QString& path, bool ask = true);
     bool saveWeights();  // false when cancelled or failed
     bool saveResults();
+    // The routes from the last "Deikstra"'s start, or after "Floid" from
+    // the row of the result table's current cell.
+    bool saveRoutes();
+    // The graph as GraphML or DOT, `marks` on its edges.
+    bool exportGraph(const ExportMarks& marks);
+
+    // Asks before results go out whose weights have changed since the
+    // search: true when they may.
+    bool mayUseResults();
 
     // The close prompt: true when the window may close.
     bool mayClose();
@@ -84,6 +99,7 @@ public:
 
 private:
     int32_t vertexCount() const;
+    ResultSource resultSource() const;
     bool writeFile(const QString& path, const QString& what,
                    const std::function<void(class TextSink&, struct SearchControl&)>& write);
 

@@ -63,7 +63,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (!canvas_) return {};
-        if (t == QAccessible::Name) return QString::number(v_);
+        if (t == QAccessible::Name) return graphWindow()->vertexLabel(v_);
         if (t == QAccessible::Description) {
             const GraphPath& p = graphWindow()->shownPath();
             if (p.kind == GraphPath::Found && std::find(p.vertices.begin(), p.vertices.end(), v_) != p.vertices.end())

@@ -2,6 +2,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,9 +15,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -24,6 +30,7 @@
 
 #include "shell/graph_accessible.h"
 #include "shell/result_paths.h"
+#include "shell/window_placement.h"
 
 namespace velorn {
 
@@ -58,6 +65,8 @@ public:
     QPointF screenOf(int32_t v);
     void fit();
     void render(QPainter& p, const QRect& area);
+    // A label on an opaque rounded box: no line shows through it.
+    static void drawOnHalo(QPainter& p, QRectF box, const QString& text, const QColor& colour);
     void pick(int32_t v);
     void clearChoice();
     int32_t focusVertex() const { return focus_; }
@@ -251,25 +260,6 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
     }
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    // Weights, only where every edge is drawn with them.
-    if (mode == GraphScene::Regime::AllEdges || (mode == GraphScene::Regime::PathOnly && shown.size() <= 40)) {
-        QFont f = p.font();
-        f.setPixelSize(10);
-        p.setFont(f);
-        const QFontMetrics fm(f);
-        for (const GraphScene::Edge& e : edges) {
-            const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
-            if (!visible.contains(mid)) continue;
-            const QString text = QString::number(e.w);
-            QRectF box = fm.boundingRect(text);
-            box.moveCenter(mid);
-            box.adjust(-1, 0, 1, 0);
-            p.fillRect(box, QColor(255, 255, 255, 210));
-            p.setPen(kWeightColor);
-            p.drawText(box, Qt::AlignCenter, text);
-        }
-    }
-
     // The tree after "Deikstra", then the path over everything.
     const double wide = thin ? 2.0 : 3.0;
     if (!treeFrom.empty()) {
@@ -284,6 +274,23 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
         for (size_t i = 0; i + 1 < path.vertices.size(); ++i)
             p.drawLine(QLineF(toScreen(pos_[path.vertices[i]]), toScreen(pos_[path.vertices[i + 1]])));
         for (int32_t v : path.vertices) onPath[v] = true;
+    }
+
+    // Weights, only where every edge is drawn with them, over every line
+    // (the path's included) on a halo that no line crosses.
+    if (mode == GraphScene::Regime::AllEdges || (mode == GraphScene::Regime::PathOnly && shown.size() <= 40)) {
+        QFont f = p.font();
+        f.setPixelSize(10);
+        p.setFont(f);
+        const QFontMetrics fm(f);
+        for (const GraphScene::Edge& e : edges) {
+            const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
+            if (!visible.contains(mid)) continue;
+            const QString text = QString::number(e.w);
+            QRectF box = fm.boundingRect(text);
+            box.moveCenter(mid);
+            drawOnHalo(p, box, text, kWeightColor);
+        }
     }
 
     // Vertices: circles, numbered where there is room.
@@ -321,7 +328,35 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
             p.drawText(QRectF(c.x() - r - 8, c.y() - r, 2 * r + 16, 2 * r), Qt::AlignCenter, QString::number(v));
         }
     }
+    // Names beside their vertices, where the graph has names and there is
+    // room for numbers.
+    const VertexNames& names = scene_.names();
+    if (numbers && !names.empty()) {
+        QFont nf = p.font();
+        nf.setPixelSize(11);
+        p.setFont(nf);
+        const QFontMetrics fm(nf);
+        for (int32_t v : shown) {
+            const QString name = QString::fromStdString(names.name(v));
+            const QPointF c = toScreen(pos_[v]);
+            if (name.isEmpty() || !visible.contains(c)) continue;
+            QRectF box = fm.boundingRect(name);
+            box.moveTopLeft(QPointF(c.x() + r + 2, c.y() + r - 4));
+            drawOnHalo(p, box, name, Qt::black);
+        }
+    }
     p.setBrush(Qt::NoBrush);
+}
+
+void GraphCanvas::drawOnHalo(QPainter& p, QRectF box, const QString& text, const QColor& colour)
+{
+    box.adjust(-2, -1, 2, 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(box, 3, 3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignCenter, text);
 }
 
 void GraphCanvas::paintEvent(QPaintEvent*)
@@ -483,14 +518,19 @@ GraphWindow::GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* pare
     fitButton_->setToolTip(QStringLiteral("Whole graph in view (F)"));
     fitButton_->setFocusPolicy(Qt::ClickFocus);
     saveButton_ = new QPushButton(QStringLiteral("Save picture\u2026"), this);
-    saveButton_->setToolTip(QStringLiteral("PNG or SVG (Ctrl+S)"));
+    saveButton_->setToolTip(QStringLiteral("PNG, SVG or PDF, in the size you choose (Ctrl+S)"));
     saveButton_->setFocusPolicy(Qt::ClickFocus);
+    exportButton_ = new QPushButton(QStringLiteral("Export graph\u2026"), this);
+    exportButton_->setToolTip(QStringLiteral("GraphML or DOT, the path or tree marked"));
+    exportButton_->setFocusPolicy(Qt::ClickFocus);
     canvas_ = new GraphCanvas(this, tables, paths);
+    choosePictureWidth = &GraphWindow::askPictureWidth;
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(pathLabel_, 1);
     bar->addWidget(fitButton_);
     bar->addWidget(saveButton_);
+    bar->addWidget(exportButton_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->addLayout(bar);
@@ -499,15 +539,33 @@ GraphWindow::GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* pare
 
     connect(fitButton_, &QPushButton::clicked, this, &GraphWindow::fit);
     connect(saveButton_, &QPushButton::clicked, this, &GraphWindow::savePictureDialog);
+    connect(exportButton_, &QPushButton::clicked, this, &GraphWindow::exportRequested);
     // Window-wide, so they work whichever part of the window has the focus.
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, &GraphWindow::savePictureDialog);
     auto* fitKey = new QShortcut(QKeySequence(Qt::Key_F), this);
     connect(fitKey, &QShortcut::activated, this, &GraphWindow::fit);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &GraphWindow::clearChoice);
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    auto* copyKey = new QShortcut(QKeySequence::Copy, this);
+    connect(copyKey, &QShortcut::activated, this, [this] {
+        // The path's own text; hints and notices are no path.
+        if (shownPath().kind != GraphPath::Broken) QGuiApplication::clipboard()->setText(pathText());
+    });
     canvas_->setFocus();
     refreshLabels();
+}
+
+void GraphWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Escape first drops a half-made or made choice of two vertices, then
+    // closes the window.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (canvas_->scene().picked()) clearChoice();
+        else close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 GraphWindow::~GraphWindow() = default;
@@ -518,12 +576,7 @@ void GraphWindow::showBeside(QWidget* mainWindow)
 {
     if (!placed_ && mainWindow) {
         placed_ = true;
-        const QRect main = mainWindow->frameGeometry();
-        QRect area = main;
-        if (const QScreen* screen = mainWindow->screen()) area = screen->availableGeometry();
-        int left = main.right() + 8;
-        if (left + width() > area.right() && main.left() - 8 - width() >= area.left()) left = main.left() - 8 - width();
-        move(left, main.top());
+        placeBeside(this, mainWindow);
     }
     show();
     raise();
@@ -537,6 +590,7 @@ QPointF GraphWindow::vertexPosition(int32_t v) const { return canvas_->screenOf(
 const GraphPath& GraphWindow::shownPath() const { return canvas_->scene().path(); }
 QString GraphWindow::pathText() const { return QString::fromStdString(canvas_->scene().pathText()); }
 QString GraphWindow::noticeText() const { return QString::fromStdString(canvas_->scene().noticeText()); }
+QString GraphWindow::vertexLabel(int32_t v) const { return QString::fromStdString(canvas_->scene().names().label(v)); }
 void GraphWindow::pickVertex(int32_t v) { canvas_->pick(v); }
 void GraphWindow::clearChoice() { canvas_->clearChoice(); }
 int32_t GraphWindow::pickedVertex() const { return canvas_->scene().picked(); }
@@ -562,37 +616,151 @@ void GraphWindow::refreshLabels()
     noticeLabel_->setVisible(!notice.isEmpty());
 }
 
-bool GraphWindow::savePicture(const QString& fileName)
+QString GraphWindow::caption() const
 {
-    const QSize size = canvas_->size();
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+    if (shownPath().kind != GraphPath::Broken) return pathText();
+    const int64_t edges = canvas_->scene().edgeCount();
+    QString size = edges < 0 ? QStringLiteral("%1 vertices").arg(vertexCount())
+                             : QStringLiteral("%1 vertices, %2 edges").arg(vertexCount()).arg(edges);
+    if (const ExportMarks m = exportMarks(); m.kind == ExportMarks::Tree)
+        return QStringLiteral("Shortest paths from vertex %1 (Deikstra); %2.")
+            .arg(QString::fromStdString(canvas_->scene().names().label(canvas_->scene().start())), size);
+    return QStringLiteral("Graph of %1.").arg(size);
+}
+
+ExportMarks GraphWindow::exportMarks() const { return canvas_->scene().marks(); }
+
+namespace {
+
+QFont captionFont()
+{
+    QFont f;
+    f.setPixelSize(13);
+    return f;
+}
+
+}  // namespace
+
+int GraphWindow::captionHeight() const
+{
+    const QFontMetrics fm(captionFont());
+    const QRect text =
+        fm.boundingRect(QRect(0, 0, std::max(1, canvas_->width() - 16), 100000), Qt::TextWordWrap, caption());
+    return text.height() + 12;
+}
+
+QSize GraphWindow::pictureSize(int width) const
+{
+    const QSize base(canvas_->width(), canvas_->height() + captionHeight());
+    if (width <= 0 || width == base.width()) return base;
+    return QSize(width, std::max(1, static_cast<int>(std::lround(double(base.height()) * width / base.width()))));
+}
+
+void GraphWindow::drawPicture(QPainter& p, const QSize& size) const
+{
+    const double f = double(size.width()) / canvas_->width();
+    p.fillRect(QRectF(0, 0, size.width(), size.height()), Qt::white);
+    p.save();
+    p.scale(f, f);
+    const int top = captionHeight();
+    p.setFont(captionFont());
+    p.setPen(Qt::black);
+    p.drawText(QRect(8, 6, canvas_->width() - 16, top - 6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+               caption());
+    p.translate(0, top);
+    canvas_->render(p, QRect(0, 0, canvas_->width(), canvas_->height()));
+    p.restore();
+}
+
+bool GraphWindow::savePicture(const QString& fileName, int width)
+{
+    if (width > kMaxPictureWidth) return false;
+    const QSize size = pictureSize(width);
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("svg")) {
         QSvgGenerator svg;
         svg.setFileName(fileName);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("Graph"));
-        svg.setDescription(pathText());
+        svg.setDescription(caption());
         QPainter p;
         if (!p.begin(&svg)) return false;
-        canvas_->render(p, QRect(QPoint(0, 0), size));
+        drawPicture(p, size);
+        return p.end();
+    }
+    if (suffix == QLatin1String("pdf")) {
+        // One page the picture's size, at 96 pixels an inch.
+        QPdfWriter pdf(fileName);
+        pdf.setResolution(96);
+        pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(caption());
+        pdf.setCreator(QStringLiteral("Velorn"));
+        QPainter p;
+        if (!p.begin(&pdf)) return false;
+        drawPicture(p, QSize(pdf.width(), std::lround(double(pdf.width()) * size.height() / size.width())));
         return p.end();
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return false;  // no memory for it
     {
         QPainter p(&image);
-        canvas_->render(p, image.rect());
+        drawPicture(p, size);
     }
     return image.save(fileName, "PNG");
 }
 
+int GraphWindow::askPictureWidth(QWidget* parent, QSize window)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("PictureSize"));
+    dialog.setWindowTitle(QStringLiteral("Picture size"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* asWindow = new QRadioButton(
+        QStringLiteral("The window's size, %1 \u00d7 %2 pixels").arg(window.width()).arg(window.height()), &dialog);
+    asWindow->setObjectName(QStringLiteral("windowSize"));
+    auto* twice = new QRadioButton(
+        QStringLiteral("Twice that, %1 \u00d7 %2 pixels").arg(2 * window.width()).arg(2 * window.height()), &dialog);
+    twice->setObjectName(QStringLiteral("twiceSize"));
+    auto* own = new QRadioButton(QStringLiteral("A width in pixels (height in proportion):"), &dialog);
+    own->setObjectName(QStringLiteral("ownWidth"));
+    auto* width = new QSpinBox(&dialog);
+    width->setObjectName(QStringLiteral("width"));
+    width->setRange(16, GraphWindow::kMaxPictureWidth);
+    width->setValue(std::min(2000, GraphWindow::kMaxPictureWidth));
+    width->setSuffix(QStringLiteral(" px"));
+    width->setAccessibleName(QStringLiteral("Width in pixels"));
+    asWindow->setChecked(true);
+    QObject::connect(width, &QSpinBox::valueChanged, own, [own] { own->setChecked(true); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(own);
+    row->addWidget(width);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(asWindow);
+    layout->addWidget(twice);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    return asWindow->isChecked() ? window.width() : twice->isChecked() ? 2 * window.width() : width->value();
+}
+
 void GraphWindow::savePictureDialog()
 {
+    const int width = choosePictureWidth(this, pictureSize());
+    if (width <= 0) return;
     QString selected;
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), QStringLiteral("graph.png"),
-                                                QStringLiteral("PNG image (*.png);;SVG image (*.svg)"), &selected);
+    QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save picture"), QStringLiteral("graph.png"),
+        QStringLiteral("PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)"), &selected);
     if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += selected.contains(QLatin1String("svg")) ? ".svg" : ".png";
-    if (!savePicture(name))
+    if (QFileInfo(name).suffix().isEmpty())
+        name += selected.contains(QLatin1String("svg"))   ? ".svg"
+                : selected.contains(QLatin1String("pdf")) ? ".pdf"
+                                                          : ".png";
+    if (!savePicture(name, width))
         QMessageBox::warning(this, windowTitle(), QStringLiteral("The picture could not be written to %1.").arg(name));
 }
 

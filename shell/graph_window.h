@@ -11,10 +11,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "search/paths.h"
 #include "shell/graph_layout.h"
+#include "tables/graph_export.h"
 #include "tables/graph_scene.h"
 #include "tables/matrix_tables.h"
 
@@ -35,8 +37,11 @@ public:
     GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* parent = nullptr);
     ~GraphWindow() override;
 
-    // First showing: beside `mainWindow`, on its right where the screen
-    // has room, else on its left.
+    // The most pixels across a saved picture.
+    static constexpr int kMaxPictureWidth = 8000;
+
+    // First showing: wholly on the screen, beside `mainWindow` where the
+    // screen has room, else over it.
     void showBeside(QWidget* mainWindow);
 
     Regime regime() const;
@@ -54,6 +59,9 @@ public:
     QString noticeText() const;
     QWidget* canvas() const;
 
+    // What a person calls vertex v: its name, else its number.
+    QString vertexLabel(int32_t v) const;
+
     // Two vertices picked in turn show the path between them.
     void pickVertex(int32_t v);
     void clearChoice();
@@ -66,21 +74,47 @@ public:
     int32_t focusVertex() const;
     int32_t vertexAt(const QPointF& canvasPos) const;
     double vertexRadius() const;
-    // PNG, or SVG for a name ending in ".svg"; false when it cannot be written.
-    bool savePicture(const QString& fileName);
+    // The picture as saved: the caption above the graph, `width` pixels
+    // across (the canvas's width when 0), in proportion. PNG, or SVG or
+    // PDF for a name ending in ".svg" or ".pdf"; false when it cannot be
+    // written.
+    bool savePicture(const QString& fileName, int width = 0);
+    // Size of that picture.
+    QSize pictureSize(int width = 0) const;
+    // The caption: the path's text, or the tree's start and the graph's size.
+    QString caption() const;
+    // The shown path or tree, for an export.
+    ExportMarks exportMarks() const;
+
+    // The size question of Save picture…: the width in pixels, 0 when
+    // cancelled; `window` is the picture's size at the window's own.
+    // Replaceable so tests can answer it.
+    std::function<int(QWidget* parent, QSize window)> choosePictureWidth;
+    // The dialog itself.
+    static int askPictureWidth(QWidget* parent, QSize window);
+
+signals:
+    void exportRequested();
 
 public slots:
+    // Asks for the size, then the file.
     void savePictureDialog();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     friend class GraphCanvas;
     void refreshLabels();
+    void drawPicture(QPainter& p, const QSize& size) const;
+    int captionHeight() const;  // in canvas pixels
 
     GraphCanvas* canvas_;
     QLabel* pathLabel_;
     QLabel* noticeLabel_;
     QPushButton* fitButton_;
     QPushButton* saveButton_;
+    QPushButton* exportButton_;
     bool placed_ = false;
 };
 

@@ -185,14 +185,15 @@ void GraphScene::ensurePath()
         if (!current) {
             pathText_ = "Run a search to see the path from " + a + " to " + b + ".";
         } else if (origin.kind == ResultOrigin::AllPairs) {
-            path_ = resultPath(input, result, origin, second_, picked_);
+            path_ = resultPath(input, result, origin, second_, picked_, &tables_.exactRoutes());
         } else if (picked_ == origin.start || second_ == origin.start) {
-            path_ = resultPath(input, result, origin, 1, picked_ == origin.start ? second_ : picked_);
+            path_ = resultPath(input, result, origin, 1, picked_ == origin.start ? second_ : picked_,
+                               &tables_.exactRoutes());
         } else {
             pathText_ = "Deikstra found the paths from vertex " + FormatInt(origin.start) + " only.";
             return;
         }
-        if (current) pathText_ = velorn::pathText(path_);
+        if (current) pathText_ = velorn::pathText(path_, tables_.labels());
         return;
     }
     if (picked_) {
@@ -213,18 +214,42 @@ void GraphScene::ensurePath()
         auto value = [&](int col, int32_t v) { return tryParseInt(result.text(col, v)); };
         for (int32_t v = 1; v <= n; ++v) {
             const std::optional<int32_t> d = value(1, v);
+            const std::optional<int32_t> from = value(2, v);
             if (!d) {
-                unreached_[v] = true;
+                // "~" with a predecessor is far, not cut off.
+                if (!from || *from < 1 || *from > n) unreached_[v] = true;
+                else if (inputWeight(input, *from, v) != kNoEdge) treeFrom_[v] = *from;
                 continue;
             }
-            const std::optional<int32_t> from = value(2, v);
             if (!from || *from < 1 || *from > n) continue;
             const std::optional<int32_t> dFrom = value(1, *from);
             const Weight w = inputWeight(input, *from, v);
             if (dFrom && w != kNoEdge && *dFrom + w == *d) treeFrom_[v] = *from;
         }
-        pathText_ = "Shortest paths from vertex " + FormatInt(origin.start) + " (Deikstra).";
+        pathText_ = "Shortest paths from vertex " + tables_.names().label(origin.start) + " (Deikstra).";
     }
+}
+
+int64_t GraphScene::edgeCount()
+{
+    ensureGraph();
+    return regime() == Regime::PathOnly ? -1 : static_cast<int64_t>(edges_.size());
+}
+
+ExportMarks GraphScene::marks()
+{
+    ensurePath();
+    ExportMarks m;
+    if (path_.kind == GraphPath::Found) {
+        m.kind = ExportMarks::Path;
+        for (size_t i = 0; i + 1 < path_.vertices.size(); ++i)
+            m.edges.emplace_back(path_.vertices[i], path_.vertices[i + 1]);
+    } else if (!treeFrom_.empty()) {
+        m.kind = ExportMarks::Tree;
+        for (int32_t v = 1; v < static_cast<int32_t>(treeFrom_.size()); ++v)
+            if (treeFrom_[v]) m.edges.emplace_back(treeFrom_[v], v);
+    }
+    return m;
 }
 
 std::string GraphScene::pathText()

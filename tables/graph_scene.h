@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "search/paths.h"
+#include "tables/graph_export.h"
 #include "tables/matrix_tables.h"
 
 namespace velorn {
@@ -52,6 +53,7 @@ public:
     int32_t secondPicked() const { return second_; }
 
     int32_t vertexCount() const { return tables_.vertexCount(); }
+    const VertexNames& names() const { return tables_.names(); }
     Regime regime() const;
     // Shown vertices, ascending, and the edges among them.
     const std::vector<int32_t>& shown();
@@ -67,6 +69,12 @@ public:
     const std::vector<bool>& unreached();
     // The start vertex of the current single-source results, or 0.
     int32_t start();
+
+    // Edges of the whole graph as last read (a sample's full count), or -1
+    // where only the path's surroundings are read.
+    int64_t edgeCount();
+    // The path's edges, or else the tree's, for an export.
+    ExportMarks marks();
 
     // The line above the picture: the path text, the stale notice or a hint.
     std::string pathText();

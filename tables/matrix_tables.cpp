@@ -28,6 +28,7 @@ void MatrixTables::endWrite() noexcept
         stale_ = true;
         change.results = true;
     }
+    if (change.input.any()) exact_.clear();
     if (!change.any()) return;
     change.revision = ++revision_;
     subscribers_.notify(change);
@@ -74,6 +75,12 @@ void MatrixTables::setNames(VertexNames names)
     if (names == names_) return;
     names_ = std::move(names);
     pending_.names = true;
+}
+
+VertexLabelOf MatrixTables::labels() const
+{
+    if (names_.empty()) return {};
+    return [this](int32_t v) { return names_.label(v); };
 }
 
 Subscription MatrixTables::subscribe(Rank rank, SubscriberList::Listener listener)

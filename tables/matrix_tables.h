@@ -26,6 +26,7 @@
 
 #include "search/graph_rules.h"
 #include "tables/document_change.h"
+#include "tables/exact_routes.h"
 #include "tables/history.h"
 #include "tables/result_origin.h"
 #include "tables/subscribers.h"
@@ -68,6 +69,14 @@ public:
     // From the file or paste the weights came from; numbered when empty.
     const VertexNames& names() const { return names_; }
     void setNames(VertexNames names);
+    // What texts call vertex v: its name where the graph has names (empty
+    // when it has none, so texts keep plain numbers).
+    VertexLabelOf labels() const;
+
+    // Exact distances and routes from the current weights, for what the
+    // result table shows as "~"; emptied with every change of the weights
+    // or the count. Workers may ask it while they hold a ReadLease.
+    ExactRoutes& exactRoutes() const { return exact_; }
 
     Subscription subscribe(Rank rank, SubscriberList::Listener listener);
 
@@ -104,6 +113,7 @@ private:
     ResultOrigin origin_;
     bool stale_ = false;
     VertexNames names_;
+    mutable ExactRoutes exact_{StringGrid1};
 };
 
 // Writes FormatInt(k) into the four header cells of k for k from

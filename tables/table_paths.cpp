@@ -1,7 +1,9 @@
 #include "tables/table_paths.h"
 
+#include <exception>
 #include <optional>
 
+#include "tables/exact_routes.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
 
@@ -43,7 +45,8 @@ Weight inputWeight(const Table& input, int32_t u, int32_t v)
     return w && *w >= 1 ? *w : kNoEdge;
 }
 
-GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col, int32_t row)
+GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col, int32_t row,
+                     ExactRoutes* exact)
 {
     const int32_t n = origin.n;
     if (origin.kind == ResultOrigin::None || n < 1 || n > CellStore::kTiledLimit - 2) return noPath();
@@ -58,14 +61,33 @@ GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin
         // tables keep it equal to its mirror.
         g.weight = [&](int32_t u, int32_t v) { return inputWeight(input, u, v); };
         g.nextEdge = [&](int32_t u, int32_t from) { return input.cells().nextFilledInColumn(u, from, n + 1); };
+        if (out.code(col, row) == CellStore::kTilde) {
+            if (!exact) return noPath();
+            try {
+                return exact->tree(n, row)->path(g, col);
+            } catch (const std::exception&) {
+                return noPath();  // a cell text the searches could not read either
+            }
+        }
         return allPairsPath(g, row, col, [&](int32_t v) { return distanceAt(out, col, v); });
     }
     case ResultOrigin::SingleSource: {
         if (col > 2 || !holdsDistance(out, 1, row)) return noPath();
         g.weight = [&](int32_t u, int32_t v) { return inputWeight(input, u, v); };
-        return singleSourcePath(
-            g, origin.start, row, [&](int32_t v) { return distanceAt(out, 1, v); },
-            [&](int32_t v) { return cellValue(out, 2, v).value_or(0); });
+        const PredecessorOf predecessor = [&](int32_t v) { return cellValue(out, 2, v).value_or(0); };
+        if (out.code(1, row) == CellStore::kTilde) {
+            if (!exact || origin.start < 1 || origin.start > n) return noPath();
+            try {
+                // The predecessors are the search's own; the distances,
+                // which the table no longer tells, are the exact ones.
+                const std::shared_ptr<const ShortestTree> t = exact->tree(n, origin.start);
+                return singleSourcePath(
+                    g, origin.start, row, [&](int32_t v) { return t->distance[static_cast<size_t>(v)]; }, predecessor);
+            } catch (const std::exception&) {
+                return noPath();
+            }
+        }
+        return singleSourcePath(g, origin.start, row, [&](int32_t v) { return distanceAt(out, 1, v); }, predecessor);
     }
     case ResultOrigin::None:
         break;
@@ -74,15 +96,15 @@ GraphPath resultPath(const Table& input, const Table& result, const ResultOrigin
 }
 
 std::string resultPathText(const Table& input, const Table& result, const ResultOrigin& origin, int32_t col,
-                           int32_t row)
+                           int32_t row, ExactRoutes* exact, const VertexLabelOf& label)
 {
-    return pathText(resultPath(input, result, origin, col, row));
+    return pathText(resultPath(input, result, origin, col, row, exact), label);
 }
 
 GraphPath cellPath(const MatrixTables& tables, int32_t col, int32_t row)
 {
     if (tables.resultsStale()) return noPath();
-    return resultPath(tables.StringGrid1, tables.StringGrid2, tables.resultOrigin(), col, row);
+    return resultPath(tables.StringGrid1, tables.StringGrid2, tables.resultOrigin(), col, row, &tables.exactRoutes());
 }
 
 std::string cellPathText(const MatrixTables& tables, int32_t col, int32_t row)
@@ -90,7 +112,7 @@ std::string cellPathText(const MatrixTables& tables, int32_t col, int32_t row)
     if (tables.resultOrigin().kind == ResultOrigin::None || col < 1 || row < 1 || tables.StringGrid2.cells().isEmpty(col, row))
         return {};
     if (tables.resultsStale()) return kStaleResultText;
-    return pathText(cellPath(tables, col, row));
+    return pathText(cellPath(tables, col, row), tables.labels());
 }
 
 }  // namespace velorn

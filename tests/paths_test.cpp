@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <random>
@@ -11,6 +12,7 @@
 #include "search/weight_view.h"
 #include "search/paths.h"
 #include "search/single_source.h"
+#include "tables/exact_routes.h"
 #include "tables/int_text.h"
 #include "tables/search_commands.h"
 #include "tables/table_paths.h"
@@ -254,13 +256,23 @@ TEST(PathText, Forms)
     EXPECT_EQ(pathText(found({1, 2, 3, 4}, {1, 1, 1}, 3)), "1 \u2192 2 \u2192 3 \u2192 4: 1 + 1 + 1 = 3");
     EXPECT_EQ(pathText(none), "No path from 3 to 8");
     EXPECT_EQ(pathText(GraphPath{}), "");
+    // Lengths the tables show as "~" say so; names stand for numbers.
+    EXPECT_EQ(pathText(found({3, 4, 8}, {99999, 1}, 100000)),
+              "3 \u2192 4 \u2192 8: 99999 + 1 = 100000 (shown as ~, 100000 or more)");
+    EXPECT_EQ(pathText(found({3, 8}, {99999}, 99999)), "3 \u2192 8: 99999");
+    const VertexLabelOf names = [](int32_t v) { return v == 3 ? std::string("Oslo") : std::to_string(v); };
+    EXPECT_EQ(pathText(found({3, 5, 8}, {4, 13}, 17), names), "Oslo \u2192 5 \u2192 8: 4 + 13 = 17");
+    EXPECT_EQ(pathText(none, names), "No path from Oslo to 8");
+    EXPECT_EQ(routeText(found({3, 5, 8}, {4, 13}, 17), names), "Oslo \u2192 5 \u2192 8");
+    EXPECT_EQ(routeText(none), "");
 }
 
 // ---------------------------------------------------------------- tables
 
 std::string cellPath(const MatrixTables& t, const ResultOrigin& o, int col, int row)
 {
-    return resultPathText(t.StringGrid1, t.StringGrid2, o, col, row);
+    ExactRoutes exact(t.StringGrid1);
+    return resultPathText(t.StringGrid1, t.StringGrid2, o, col, row, &exact);
 }
 
 TEST(ResultPaths, TextsOfBothSearches)
@@ -310,23 +322,33 @@ TEST(ResultPaths, EveryCellAgreesWithTheOracleOnRandomTables)
                     for (int v = 1; v <= n; ++v)
                         if (g.w[u][v] >= 1) t.StringGrid1.setText(u, v, FormatInt(g.w[u][v]));
                 runAllPairs(t, FormatInt(n));
+                ExactRoutes exact(t.StringGrid1);
                 const ResultOrigin all{ResultOrigin::AllPairs, n, 0};
                 for (int c = 1; c <= n; ++c)
                     for (int r = 1; r <= n; ++r) {
-                        const GraphPath p = resultPath(t.StringGrid1, t.StringGrid2, all, c, r);
-                        if (shown(dist[r][c]) == kNoDistance) {
+                        const GraphPath p = resultPath(t.StringGrid1, t.StringGrid2, all, c, r, &exact);
+                        if (dist[r][c] == kInf) {
                             EXPECT_EQ(p.kind, GraphPath::Unreachable);
                             continue;
                         }
                         ASSERT_EQ(p.kind, GraphPath::Found) << r << " -> " << c;
-                        EXPECT_EQ(p.vertices, smallestPath(g, r, c, dist[r][c]));
+                        EXPECT_EQ(p.length, dist[r][c]);
+                        if (shown(dist[r][c]) != kNoDistance) {
+                            EXPECT_EQ(p.vertices, smallestPath(g, r, c, dist[r][c]));
+                        } else {
+                            // Shown as "~": the tree from r, read back from c.
+                            std::vector<int32_t> back = smallestPath(g, c, r, dist[r][c]);
+                            std::reverse(back.begin(), back.end());
+                            EXPECT_EQ(p.vertices, back) << r << " -> " << c;
+                        }
+                        expectConsistent(g, p, dist[r][c]);
                     }
                 t.SelectedRow = 1 + static_cast<int>(rng() % n);
                 runSingleSource(t, FormatInt(n));
                 const ResultOrigin single{ResultOrigin::SingleSource, n, t.SelectedRow};
                 for (int r = 1; r <= n; ++r) {
-                    const GraphPath p = resultPath(t.StringGrid1, t.StringGrid2, single, 2, r);
-                    if (shown(dist[t.SelectedRow][r]) == kNoDistance) {
+                    const GraphPath p = resultPath(t.StringGrid1, t.StringGrid2, single, 2, r, &exact);
+                    if (dist[t.SelectedRow][r] == kInf) {
                         EXPECT_EQ(p.kind, GraphPath::Unreachable);
                         continue;
                     }
@@ -334,6 +356,13 @@ TEST(ResultPaths, EveryCellAgreesWithTheOracleOnRandomTables)
                     EXPECT_EQ(p.length, dist[t.SelectedRow][r]);
                     for (size_t i = 1; i < p.vertices.size(); ++i)
                         EXPECT_EQ(t.StringGrid2.text(2, p.vertices[i]), FormatInt(p.vertices[i - 1]));
+                }
+                // Without the exact routes a "~" cell tells nothing rather
+                // than something false.
+                for (int r = 1; r <= n; ++r) {
+                    if (t.StringGrid2.text(1, r) == "~") {
+                        EXPECT_EQ(resultPath(t.StringGrid1, t.StringGrid2, single, 1, r).kind, GraphPath::Broken);
+                    }
                 }
             }
 }

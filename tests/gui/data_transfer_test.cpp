@@ -370,7 +370,12 @@ void DataTransferTest::saveWeightsBothFormsAndResults()
     QCOMPARE(readAll(path("e.csv")), QByteArray("u,v,w\n1,2,7\n2,3,05\n"));
     choice = {path("r.csv"), false};
     f.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(readAll(path("r.csv")), QByteArray("0,7,12,~,~\n7,0,5,~,~\n12,5,0,~,~\n~,~,~,0,~\n~,~,~,~,0\n"));
+    QCOMPARE(readAll(path("r.csv")),
+             QByteArray("vertex,1,2,3,4,5\n1,0,7,12,,\n2,7,0,5,,\n3,12,5,0,,\n4,,,,0,\n5,,,,,0\n"));
+    choice.type = 1;  // as shown
+    f.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(readAll(path("r.csv")),
+             QByteArray("vertex,1,2,3,4,5\n1,0,7,12,~,~\n2,7,0,5,~,~\n3,12,5,0,~,~\n4,~,~,~,0,~\n5,~,~,~,~,0\n"));
     // Nothing but the target is left in the folder.
     QCOMPARE(QDir(dir_.path()).entryList({"m.*", "e.*", "r.*"}, QDir::Files), (QStringList{"e.csv", "m.csv", "r.csv"}));
 }
@@ -556,7 +561,8 @@ void DataTransferTest::contextMenuEntriesAndKeys()
     if (input) expected << "Paste\tCtrl+V";
     expected << "Select all\tCtrl+A" << "-" << QString::fromUtf8("Open weights\u2026\tCtrl+O")
              << QString::fromUtf8("Save weights\u2026\tCtrl+S") << QString::fromUtf8("Save results\u2026\tCtrl+Shift+S")
-             << "-" << "Show graph\tCtrl+G";
+             << QString::fromUtf8("Save routes\u2026") << "-" << "Show graph\tCtrl+G"
+             << QString::fromUtf8("Export graph\u2026");
     QCOMPARE(entries, expected);
     QTRY_COMPARE(clipboardText(), QString(input ? "8\n" : "\n"));
 }

@@ -134,8 +134,9 @@ void GraphWindowTest::opensBesideWithCtrlGAndFollowsChanges()
     QVERIFY(g->isVisible());
     QCOMPARE(g->windowTitle(), QString("Graph"));
     QVERIFY(!g->isModal());
-    QVERIFY(g->frameGeometry().left() >= f.form->frameGeometry().right()
-            || g->frameGeometry().right() <= f.form->frameGeometry().left());
+    // Wholly on the screen; beside the main window only where there is
+    // room (results_out_test has a screen with room).
+    QVERIFY(g->screen()->availableGeometry().contains(g->frameGeometry()));
     QCOMPARE(g->vertexCount(), 5);
     // The main window keeps working, and the picture follows it.
     backToMain(f);
@@ -384,8 +385,10 @@ void GraphWindowTest::savedPicturesReadBack()
     QVERIFY(g->savePicture(svg));
     QImage image;
     QVERIFY(image.load(png, "PNG"));
-    QCOMPARE(image.size(), g->canvas()->size());
-    QVERIFY(colourNear(image, alongEdge(g, 2, 3), kPathColor));
+    QCOMPARE(image.size(), g->pictureSize());
+    // The caption goes above the graph.
+    const QPointF below(0, g->pictureSize().height() - g->canvas()->height());
+    QVERIFY(colourNear(image, alongEdge(g, 2, 3) + below, kPathColor));
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
     QFile file(svg);
@@ -427,6 +430,8 @@ void GraphWindowTest::ctrlSAsksForTheFile()
         }
     });
     answer.start();
+    // The size is asked first (results_out_test answers that dialog).
+    g->choosePictureWidth = [](QWidget*, QSize window) { return window.width(); };
     QTest::keyClick(g->canvas(), Qt::Key_S, Qt::ControlModifier);
     answer.stop();
     QCOMPARE(title, QString("Save picture"));

@@ -609,6 +609,14 @@ private:
             ++boxes_;
             if (box && chance(50)) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             else QTest::keyClick(modal, Qt::Key_Escape);
+        } else if (modal->objectName() == QLatin1String(velorn::kQuestionBoxName)) {
+            // Asked before stale results leave: either answer.
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ++dismissed_;
+            if (box && box->button(QMessageBox::Yes) && chance(50))
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            else
+                QTest::keyClick(modal, Qt::Key_Escape);
         } else if (modal->objectName() == QLatin1String(velorn::kInfoBoxName)) {
             ++dismissed_;
             QTest::keyClick(modal, chance(50) ? Qt::Key_Escape : Qt::Key_Return);
@@ -898,7 +906,8 @@ void MonkeyTest::randomEventsKeepTheRules()
     // No native file dialog: the menu's file entries are never chosen, and
     // would find nothing to open or save.
     form->transfer().dialogs() = {[](QWidget*, const QString&) { return velorn::FileChoice{}; },
-                                  [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; }};
+                                  [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; },
+                                  [](QWidget*, const QString&, const QStringList&) { return velorn::FileChoice{}; }};
     Form1 = form.get();
     form->show();
     form->activateWindow();

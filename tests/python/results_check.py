@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Reads what Velorn writes with the tools its users bring, and compares it
+with SciPy's shortest paths on the same graph.
+
+  results_check.py cli VELORN DIR     runs the command-line searches on graphs
+                                       made here and checks their files
+  results_check.py window DIR         checks the files a window test saved in
+                                       DIR (weights.csv beside them)
+
+A "numbers" file must read with pandas as numbers only, equal
+scipy.sparse.csgraph.shortest_path (distances of 100000 and more included,
+no path as an empty field), and its `from` column must give shortest
+paths. A GraphML export must read back with NetworkX to the same weighted
+graph, and a DOT export must render with Graphviz's dot.
+"""
+import os
+import subprocess
+import sys
+
+import networkx as nx
+import numpy as np
+import pandas as pd
+from scipy.sparse.csgraph import shortest_path
+
+
+def read_weights(path):
+    """The weight matrix as Velorn saves it (CSV, empty for no edge)."""
+    w = pd.read_csv(path, header=None, dtype=float).to_numpy()
+    return np.nan_to_num(w, nan=0.0)
+
+
+def write_weights(path, w):
+    with open(path, "w") as f:
+        for row in w:
+            f.write(",".join("" if x == 0 else str(int(x)) for x in row) + "\n")
+
+
+def expected(w):
+    return shortest_path(w, directed=False)  # zeros are no edges, inf no path
+
+
+def check_all_pairs(path, w):
+    df = pd.read_csv(path, index_col=0)
+    assert df.index.name == "vertex", df.index.name
+    assert all(np.issubdtype(t, np.number) for t in df.dtypes), df.dtypes
+    n = len(w)
+    assert df.shape == (n, n), df.shape
+    got = df.to_numpy(dtype=float)
+    want = expected(w)
+    want[np.isinf(want)] = np.nan
+    assert np.array_equal(np.isnan(got), np.isnan(want)), path
+    ok = ~np.isnan(want)
+    assert np.array_equal(got[ok], want[ok]), (path, np.argwhere(got != want)[:5])
+    return int((want[ok] > 99999).sum()), int((~ok).sum())
+
+
+def check_single_source(path, w, start):
+    df = pd.read_csv(path, index_col=0)
+    assert list(df.columns) == ["distance", "from"], list(df.columns)
+    assert all(np.issubdtype(t, np.number) for t in df.dtypes), df.dtypes
+    want = expected(w)[start - 1]
+    got = df["distance"].to_numpy(dtype=float)
+    assert np.array_equal(np.isnan(got), np.isinf(want)), path
+    ok = ~np.isinf(want)
+    assert np.array_equal(got[ok], want[ok]), path
+    frm = df["from"].to_numpy(dtype=float)
+    for v in range(1, len(w) + 1):
+        f = frm[v - 1]
+        if v == start or np.isinf(want[v - 1]):
+            assert np.isnan(f), (path, v, f)
+            continue
+        f = int(f)
+        assert w[f - 1][v - 1] > 0 and want[f - 1] + w[f - 1][v - 1] == want[v - 1], (path, v, f)
+    return int((want[ok] > 99999).sum())
+
+
+def check_routes(path, w, start):
+    df = pd.read_csv(path, index_col=0, dtype={"route": str}, keep_default_na=False)
+    want = expected(w)[start - 1]
+    for v in range(1, len(w) + 1):
+        route, d = df.loc[v, "route"], df.loc[v, "distance"]
+        if np.isinf(want[v - 1]):
+            assert route == "" and d == "", (path, v)
+            continue
+        stops = [int(x) for x in route.split(" \u2192 ")]
+        assert stops[0] == start and stops[-1] == v, (path, v, route)
+        assert sum(w[a - 1][b - 1] for a, b in zip(stops, stops[1:])) == want[v - 1] == float(d), (path, v)
+
+
+def check_graphml(path, w, marked):
+    g = nx.read_graphml(path)
+    n = len(w)
+    assert sorted(g.nodes, key=int) == [str(v) for v in range(1, n + 1)]
+    edges = {(min(int(a), int(b)), max(int(a), int(b))): d for a, b, d in g.edges(data=True)}
+    want = {(i + 1, j + 1): w[i][j] for i in range(n) for j in range(i + 1, n) if w[i][j] > 0}
+    assert set(edges) == set(want), path
+    assert all(edges[e]["weight"] == want[e] for e in want), path
+    assert {e for e, d in edges.items() if d.get("marked")} == marked, path
+
+
+def check_dot(path):
+    svg = subprocess.run(["dot", "-Tsvg", path], check=True, capture_output=True).stdout
+    # The marked path or tree in its colour.
+    assert b"<svg" in svg and (b"#dc500a" in svg.lower() or b"#1e6ed2" in svg.lower()), path
+
+
+def test_graph(seed):
+    """Random weights 1 .. 9999 in two parts, a heavy chain past "~" in the
+    first, and a vertex alone."""
+    rng = np.random.default_rng(seed)
+    n = 40
+    w = np.zeros((n, n))
+    for i in range(n - 1):
+        for j in range(i + 1, n - 1):
+            if (i < 25) == (j < 25) and rng.random() < 0.08:
+                w[i][j] = w[j][i] = rng.integers(1, 10000)
+    w[:12, :] = 0  # vertices 1 .. 13 a chain of 9999 (12 x 9999 = 119988),
+    w[:, :12] = 0  # 13 joined to the rest of the first part
+    for i in range(12):
+        w[i][i + 1] = w[i + 1][i] = 9999
+    return w
+
+
+def cli(velorn, folder):
+    env = dict(os.environ, DISPLAY="", WAYLAND_DISPLAY="", QT_QPA_PLATFORM="")
+    far = 0
+    for seed in range(3):
+        w = test_graph(seed)
+        graph = os.path.join(folder, "g%d.csv" % seed)
+        write_weights(graph, w)
+        out = os.path.join(folder, "floid%d.csv" % seed)
+        subprocess.run([velorn, "--floid", graph, "--output", out], check=True, env=env)
+        far += check_all_pairs(out, w)[0]
+        for start in (1, 13, 30, len(w)):
+            # Standard output this time.
+            text = subprocess.run([velorn, "--deikstra", str(start), graph], check=True, env=env,
+                                  capture_output=True).stdout
+            out = os.path.join(folder, "deikstra%d_%d.csv" % (seed, start))
+            with open(out, "wb") as f:
+                f.write(text)
+            far += check_single_source(out, w, start)
+    assert far > 0, "no distance past 99999 was checked"
+    print("cli: %d distances of 100000 and more checked" % far)
+
+
+def window(folder):
+    w = read_weights(os.path.join(folder, "weights.csv"))
+    far, apart = check_all_pairs(os.path.join(folder, "floid.csv"), w)
+    assert far > 0 and apart > 0, (far, apart)
+    start = int(open(os.path.join(folder, "start.txt")).read())
+    assert check_single_source(os.path.join(folder, "deikstra.csv"), w, start) > 0
+    check_routes(os.path.join(folder, "routes.csv"), w, start)
+    marked = {tuple(int(x) for x in line.split()) for line in open(os.path.join(folder, "marked.txt"))}
+    check_graphml(os.path.join(folder, "graph.graphml"), w, marked)
+    check_dot(os.path.join(folder, "graph.gv"))
+    print("window: files checked")
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "cli":
+        cli(sys.argv[2], sys.argv[3])
+    else:
+        window(sys.argv[2])

@@ -1,0 +1,173 @@
+// What leaves the window as files: results ("numbers" and "as shown"),
+// routes, and the graph for graph tools. tests/python/results_check.py
+// (run by results_out_test and command_line_searches) reads the same files
+// with pandas, SciPy and NetworkX; here are the exact texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graph_fixture.h"
+#include "tables/exact_routes.h"
+#include "tables/graph_export.h"
+#include "tables/results_file.h"
+#include "tables/routes_file.h"
+#include "tables/search_commands.h"
+
+namespace velorn {
+namespace {
+
+::testing::AssertionResult startsWith(const std::string& text, const std::string& start)
+{
+    if (text.compare(0, start.size(), start) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text;
+}
+
+// 1 - 2 - 3 at 60000 each (1 to 3 is shown as "~" but reachable), 4 alone.
+struct HeavyGraph {
+    MatrixTables t;
+    ExactRoutes exact{t.StringGrid1};
+    HeavyGraph()
+    {
+        test::setGraph(t, 4, {{1, 2, 60000}, {2, 3, 60000}});
+    }
+    ResultSource source(ResultOrigin::Kind kind, bool current = true)
+    {
+        return {t.StringGrid1, t.StringGrid2, {kind, 4, t.SelectedRow}, t.names(), current ? &exact : nullptr};
+    }
+    std::string results(ResultOrigin::Kind kind, ResultsType type, bool current = true)
+    {
+        StringSink out;
+        writeResults(source(kind, current), type, out);
+        return out.text();
+    }
+    std::string routes(ResultOrigin::Kind kind, int32_t start)
+    {
+        StringSink out;
+        writeRoutes(source(kind), start, out);
+        return out.text();
+    }
+};
+
+TEST(ResultsFile, AllPairsAsNumbersAndAsShown)
+{
+    HeavyGraph g;
+    runAllPairs(g.t, "4");
+    EXPECT_EQ(g.results(ResultOrigin::AllPairs, ResultsType::Numbers),
+              "vertex,1,2,3,4\n"
+              "1,0,60000,120000,\n"
+              "2,60000,0,60000,\n"
+              "3,120000,60000,0,\n"
+              "4,,,,0\n");
+    EXPECT_EQ(g.results(ResultOrigin::AllPairs, ResultsType::AsShown),
+              "vertex,1,2,3,4\n"
+              "1,0,60000,~,~\n"
+              "2,60000,0,60000,~\n"
+              "3,~,60000,0,~\n"
+              "4,~,~,~,0\n");
+}
+
+TEST(ResultsFile, SingleSourceHasOneRowPerVertexAndNoOtherColumns)
+{
+    HeavyGraph g;
+    g.t.SelectedRow = 1;
+    runSingleSource(g.t, "4");
+    EXPECT_EQ(g.results(ResultOrigin::SingleSource, ResultsType::Numbers),
+              "vertex,distance,from\n1,0,\n2,60000,1\n3,120000,2\n4,,\n");
+    EXPECT_EQ(g.results(ResultOrigin::SingleSource, ResultsType::AsShown),
+              "vertex,distance,from\n1,0,\n2,60000,1\n3,~,2\n4,~,\n");
+}
+
+TEST(ResultsFile, NamesNameTheRowsColumnsAndPredecessors)
+{
+    HeavyGraph g;
+    g.t.setNames(VertexNames({"Oslo, N", "Bergen", "Say \"hi\""}));
+    g.t.SelectedRow = 1;
+    runSingleSource(g.t, "4");
+    EXPECT_EQ(g.results(ResultOrigin::SingleSource, ResultsType::Numbers),
+              "vertex,distance,from\n\"Oslo, N\",0,\nBergen,60000,\"Oslo, N\"\n\"Say \"\"hi\"\"\",120000,Bergen\n4,,\n");
+    runAllPairs(g.t, "4");
+    EXPECT_TRUE(startsWith(g.results(ResultOrigin::AllPairs, ResultsType::AsShown),
+                           "vertex,\"Oslo, N\",Bergen,\"Say \"\"hi\"\"\",4\n\"Oslo, N\",0,"));
+}
+
+TEST(ResultsFile, RefusesWhatItCannotTellTruly)
+{
+    HeavyGraph g;
+    EXPECT_THROW(g.results(ResultOrigin::None, ResultsType::Numbers), ResultsError);
+    // Weights changed after the search: "~" can no longer be told apart,
+    // but the texts as shown can still be saved.
+    runAllPairs(g.t, "4");
+    EXPECT_THROW(g.results(ResultOrigin::AllPairs, ResultsType::Numbers, false), ResultsError);
+    EXPECT_NO_THROW(g.results(ResultOrigin::AllPairs, ResultsType::AsShown, false));
+    g.t.SelectedRow = 1;
+    runSingleSource(g.t, "4");
+    EXPECT_THROW(g.results(ResultOrigin::SingleSource, ResultsType::Numbers, false), ResultsError);
+    // No "~" that is reachable: nothing to work out.
+    g.t.StringGrid1.setText(2, 3, "");
+    g.t.StringGrid1.setText(3, 2, "");
+    g.t.StringGrid1.setText(1, 2, "5");
+    g.t.StringGrid1.setText(2, 1, "5");
+    runSingleSource(g.t, "4");
+    EXPECT_EQ(g.results(ResultOrigin::SingleSource, ResultsType::Numbers, false),
+              "vertex,distance,from\n1,0,\n2,5,1\n3,,\n4,,\n");
+}
+
+TEST(RoutesFile, FromTheStartOrTheChosenRow)
+{
+    HeavyGraph g;
+    g.t.SelectedRow = 3;
+    runSingleSource(g.t, "4");
+    EXPECT_EQ(routesStart(g.source(ResultOrigin::SingleSource), 1), 3);
+    EXPECT_EQ(g.routes(ResultOrigin::SingleSource, 3),
+              "vertex,distance,route\n"
+              "1,120000,3 \u2192 2 \u2192 1\n"
+              "2,60000,3 \u2192 2\n"
+              "3,0,3\n"
+              "4,,\n");
+    runAllPairs(g.t, "4");
+    EXPECT_EQ(routesStart(g.source(ResultOrigin::AllPairs), 1), 1);
+    EXPECT_EQ(routesStart(g.source(ResultOrigin::AllPairs), 0), 0);
+    EXPECT_EQ(g.routes(ResultOrigin::AllPairs, 1),
+              "vertex,distance,route\n"
+              "1,0,1\n"
+              "2,60000,1 \u2192 2\n"
+              "3,120000,1 \u2192 2 \u2192 3\n"
+              "4,,\n");
+    g.t.setNames(VertexNames({"a,b"}));
+    EXPECT_TRUE(startsWith(g.routes(ResultOrigin::AllPairs, 2), "vertex,distance,route\n\"a,b\",60000,\"2 \u2192 a,b\"\n"));
+    StringSink out;
+    EXPECT_THROW(writeRoutes(g.source(ResultOrigin::AllPairs, false), 1, out), ResultsError);
+}
+
+TEST(GraphExport, GraphMLAndDotWithTheMarkedPath)
+{
+    MatrixTables t;
+    test::setGraph(t, 3, {{1, 2, 4}, {2, 3, 5}});
+    ExportMarks marks{ExportMarks::Path, {{2, 1}}};
+    StringSink graphml, dot;
+    writeGraph(t.StringGrid1, 3, t.names(), marks, GraphFormat::GraphML, graphml);
+    writeGraph(t.StringGrid1, 3, t.names(), marks, GraphFormat::Dot, dot);
+    EXPECT_NE(graphml.text().find("<graph id=\"velorn\" edgedefault=\"undirected\">\n"
+                                  "    <node id=\"1\"/>\n    <node id=\"2\"/>\n    <node id=\"3\"/>\n"
+                                  "    <edge source=\"1\" target=\"2\"><data key=\"weight\">4</data>"
+                                  "<data key=\"marked\">true</data></edge>\n"
+                                  "    <edge source=\"2\" target=\"3\"><data key=\"weight\">5</data></edge>\n"
+                                  "  </graph>\n</graphml>\n"),
+              std::string::npos)
+        << graphml.text();
+    EXPECT_EQ(dot.text(), "graph velorn {\n  node [shape=circle];\n  \"1\";\n  \"2\";\n  \"3\";\n"
+                          "  \"1\" -- \"2\" [label=\"4\", weight=4, marked=true, color=\"#dc500a\", penwidth=3];\n"
+                          "  \"2\" -- \"3\" [label=\"5\", weight=5];\n}\n");
+    // Names are the ids; alike names fall back to numbers with the name beside.
+    t.setNames(VertexNames({"A&B", "\"q\""}));
+    StringSink named;
+    writeGraph(t.StringGrid1, 3, t.names(), {}, GraphFormat::Dot, named);
+    EXPECT_NE(named.text().find("  \"A&B\" -- \"\\\"q\\\"\" [label=\"4\", weight=4];\n"), std::string::npos) << named.text();
+    t.setNames(VertexNames({"x", "x"}));
+    StringSink twins;
+    writeGraph(t.StringGrid1, 3, t.names(), {}, GraphFormat::GraphML, twins);
+    EXPECT_NE(twins.text().find("<node id=\"2\"><data key=\"name\">x</data></node>"), std::string::npos) << twins.text();
+}
+
+}  // namespace
+}  // namespace velorn
