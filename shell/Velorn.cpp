@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
 #include "shell/data_transfer.h"
+#include "shell/weights_command.h"
 
 namespace {
 
@@ -49,19 +51,25 @@ Options parseOptions(int argc, char* argv[])
 
 const char kUsage[] =
     "Usage: Velorn [FILE | --help | --version]\n"
+    "       Velorn --weights FILE [--output OUT] [--labels yes|no]\n"
     "Shortest paths in a weighted, undirected graph: opens the main window.\n"
     "FILE, a weight matrix or an edge list as text (CSV, tab-separated or\n"
     "blank-separated), is opened into the weights table at start.\n"
     "Needs a display; without one, run it as: xvfb-run Velorn\n"
     "\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "  --weights  read FILE as Open weights does, without a display, and write\n"
+    "             the weights as read: to OUT in the format its extension names\n"
+    "             (.csv, .tsv, .txt, .mtx, .gr, .graphml, .gml, .net), else as CSV\n"
+    "             to standard output; --labels yes|no answers the label question\n";
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     // Answered before anything needs a display.
+    if (const std::optional<int> status = velorn::runWeightsCommand(argc, argv)) return *status;
     const Options options = parseOptions(argc, argv);
     if (!options.error.empty()) {
         std::fprintf(stderr, "Velorn: %s\n%s", options.error.c_str(), kUsage);
