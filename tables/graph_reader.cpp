@@ -20,7 +20,7 @@ namespace {
 [[noreturn]] void rethrowNamed(const GraphFileError& e, const std::string& format)
 {
     const char* article = format.starts_with("edge") ? "an " : "a ";
-    throw GraphFileError(std::string(e.what()) + " (read as " + article + format + ")");
+    throw GraphFileError(std::string(e.what()) + " (read as " + article + format + ").");
 }
 
 template <class Read>

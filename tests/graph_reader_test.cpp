@@ -164,42 +164,42 @@ INSTANTIATE_TEST_SUITE_P(
     GraphReader, BadFileTest,
     ::testing::Values(
         BadFile{"NotAWeight", "# c\n,1,2\n1,,12000\n2,12000,\n", "",
-                "line 3, field 3: \"12000\" is not a weight from 1 to 9999 (read as a weight matrix)"},
+                "line 3, field 3: \"12000\" is not a weight from 1 to 9999 (read as a weight matrix)."},
         BadFile{"NotWhole", "0,12.5\n12.5,0\n", "",
                 "line 1, field 2: \"12.5\" is not a whole number; weights are whole numbers from 1 to 9999 (read as a "
-                "weight matrix)"},
+                "weight matrix)."},
         BadFile{"Ragged", ",1,2,5\n1,\n2,,,\n5,,,\n", "",
                 "has ragged lines: line 2 has 2 fields, line 3 has 4 fields; every line of a matrix has one field per "
-                "vertex (read as a weight matrix)"},
+                "vertex (read as a weight matrix)."},
         BadFile{"NotSymmetric", ",5,\n5,,7\n,8,\n", "",
                 "line 3, field 2 has weight 8, but line 2, field 3 has weight 7: the matrix is not symmetric (read as a "
-                "weight matrix)"},
+                "weight matrix)."},
         BadFile{"NotSymmetricOneSided", "0,5,0,0\n5,0,0,0\n0,0,0,0\n0,3,0,0\n", "",
                 "line 4, field 2 has weight 3, but line 2, field 4 has no edge: the matrix is not symmetric (read as a "
-                "weight matrix)"},
+                "weight matrix)."},
         BadFile{"LabelsDiffer", "node,a,b,c\na,,1,\nb,1,,\nd,,,\n", "",
                 "line 1 and the first column hold labels, but the first row labels \"a\", \"b\", \"c\" but the first "
                 "column labels \"a\", \"b\", \"d\"; both must label the same vertices. Correct the labels and open the "
-                "file again (read as a weight matrix)"},
+                "file again (read as a weight matrix)."},
         BadFile{"EdgeTwice", "u,v,w\n1,2,5\n\n2,3,1\n2,1,6\n", "",
                 "line 5 gives the edge 2-1 weight 6, but line 2 gave it weight 5; an edge has one weight, so correct "
-                "one of the two lines (read as an edge list)"},
+                "one of the two lines (read as an edge list)."},
         BadFile{"EdgeWeightZero", "1 2 5\n2 3 0\n3 4 1\n4 5 1\n", "",
-                "line 2, field 3: \"0\" is not a weight from 1 to 9999 (read as an edge list)"},
+                "line 2, field 3: \"0\" is not a weight from 1 to 9999 (read as an edge list)."},
         // The misread of before: a decimal weight on the first line is no header.
         BadFile{"FirstLineDecimalIsAnEdge", "1 10 10.5\n2 3 7\n3 4 1\n4 5 1\n", "",
                 "line 1, field 3: \"10.5\" is not a whole number; weights are whole numbers from 1 to 9999 (read as "
-                "an edge list)"},
+                "an edge list)."},
         BadFile{"VertexTooLarge", "1 10000 5\n2 3 1\n3 4 1\n4 5 1\n", "",
                 "line 1, field 2: vertex 10000 is more than 9999 vertices allow; number the vertices from 1 (or 0) "
-                "without large gaps (read as an edge list)"},
+                "without large gaps (read as an edge list)."},
         BadFile{"Loop", "1 1 5\n1 2 5\n2 3 5\n3 4 1\n", "",
                 "line 1: an edge from vertex 1 to itself; remove that line (such an edge never shortens a path) (read "
-                "as an edge list)"},
+                "as an edge list)."},
         BadFile{"TooManyVertices", repeated(",\n", 10000), "",
-                "holds a matrix of 10000 vertices; at most 9999 are possible (read as a weight matrix)"},
-        BadFile{"OneVertex", "5\n", "", "holds a matrix of 1 vertex; a graph needs at least 2 (read as a weight matrix)"},
-        BadFile{"Empty", "", "", "holds no weights (read as a weight matrix)"},
+                "holds a matrix of 10000 vertices; at most 9999 are possible (read as a weight matrix)."},
+        BadFile{"OneVertex", "5\n", "", "holds a matrix of 1 vertex; a graph needs at least 2 (read as a weight matrix)."},
+        BadFile{"Empty", "", "", "holds no weights (read as a weight matrix)."},
         BadFile{"ZeroByte", std::string("1,2\n2,\0,\n", 9), "", "is not a text file (line 2 holds a zero byte)"},
         BadFile{"NotUtf8", "1,2\n\xFF\xFE,\n", "", "is not UTF-8 text (line 2); save it as UTF-8 and open it again"},
         BadFile{"Xlsx", "PK\x03\x04rest", "xlsx",
@@ -212,28 +212,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "is a PNG image, not text; Velorn reads graphs as text: type the weights in, or save them from your "
                 "spreadsheet as CSV and open that file"},
         BadFile{"MatrixMarketNotSquare", "%%MatrixMarket matrix coordinate integer general\n3 4 0\n", "",
-                "is a 3 x 4 matrix; the weights of a graph are a square matrix (read as a Matrix Market file)"},
+                "is a 3 x 4 matrix; the weights of a graph are a square matrix (read as a Matrix Market file)."},
         BadFile{"MatrixMarketCutShort", "%%MatrixMarket matrix coordinate integer general\n3 3 3\n1 2 5\n2 1 5\n", "",
                 "holds 2 entries, but its size line promises 3; the file may have been cut short (read as a Matrix "
-                "Market file)"},
+                "Market file)."},
         BadFile{"MatrixMarketDirectionsDisagree",
                 "%%MatrixMarket matrix coordinate integer general\n3 3 2\n1 2 5\n2 1 6\n", "",
                 "gives the edge between 1 and 2 two weights, 5 and 6 (in its two directions, or twice); an edge has "
-                "one weight, so correct one of them (read as a Matrix Market file)"},
+                "one weight, so correct one of them (read as a Matrix Market file)."},
         BadFile{"MatrixMarketComplex", "%%MatrixMarket matrix coordinate complex general\n2 2 0\n", "",
                 "line 1: a complex matrix holds no weights Velorn can read; weights are whole numbers (integer, real "
-                "or pattern) (read as a Matrix Market file)"},
+                "or pattern) (read as a Matrix Market file)."},
         BadFile{"DimacsNoProblemLine", "a 1 2 5\n", "gr",
                 "line 1: an arc before the \"p sp\" line that gives the count of vertices (read as a DIMACS "
-                "shortest-path file)"},
+                "shortest-path file)."},
         BadFile{"GraphmlDoctype",
                 "<?xml version='1.0'?><!DOCTYPE graphml [<!ENTITY x 'y'>]><graphml><graph/></graphml>", "",
                 "line 1 holds a document type declaration (<!DOCTYPE ...>), which Velorn does not read for safety; "
-                "remove it and open the file again (read as a GraphML file)"},
+                "remove it and open the file again (read as a GraphML file)."},
         BadFile{"GraphmlUnknownEntity", "<graphml><graph><node id='&x;'/></graph></graphml>", "",
-                "line 1 holds the entity &x;, which XML does not define (read as a GraphML file)"},
+                "line 1 holds the entity &x;, which XML does not define (read as a GraphML file)."},
         BadFile{"GraphmlTooDeep", "<graphml>" + repeated("<a>", 70) + repeated("</a>", 70) + "</graphml>", "",
-                "line 1 holds elements nested more than 64 deep (read as a GraphML file)"},
+                "line 1 holds elements nested more than 64 deep (read as a GraphML file)."},
         BadFile{"OtherXml", "<?xml version='1.0'?><svg></svg>", "",
                 "is an XML file but not GraphML (it has no <graphml> element); Velorn reads GraphML, GML, Pajek, "
                 "Matrix Market, DIMACS and delimited text"},

@@ -305,8 +305,8 @@ void DataTransferTest::pasteReportsDisagreementsAndFailures()
     QCOMPARE(boxes.infos.size(), 1);
     QCOMPARE(boxes.infos.front(),
              QString("3 pairs of the pasted block gave two different weights; the later one was kept (first at row 2, "
-                     "column 1).\n3 fields held no weight from 1 to 9999 and left each cell empty (first at row 1, "
-                     "column 3: \"x\")."));
+                     "column 1).\n\n3 fields held no weight from 1 to 9999 and left each cell empty (first at row 1, "
+                     "column 3: \"x\").\n\nIf the block means something else, correct it and paste it again."));
     QCOMPARE(::block(f.t.StringGrid1, 4, 4), QString(" 6 4 /6   /4   /   "));
     QCOMPARE(boxes.errors, QStringList());
 }
@@ -368,7 +368,7 @@ void DataTransferTest::openGoodAndBadFiles()
     velorn::chooseOpenFile = [&](QWidget*, const QString&) { return velorn::FileChoice{path("missing.csv")}; };
     f.key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(boxes.errors,
-             (QStringList{bad + ": line 3, field 3: \"12000\" is not a weight from 1 to 9999.",
+             (QStringList{bad + ": line 3, field 3: \"12000\" is not a weight from 1 to 9999 (read as an edge list).",
                           path("missing.csv") + ": cannot be read: No such file or directory."}));
     QCOMPARE(fingerprint(f.t, 5), before);
     QCOMPARE(f.form->SpinEdit1->text(), QString("4"));
