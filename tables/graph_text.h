@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -20,7 +19,9 @@
 #include <vector>
 
 #include "search/search_control.h"
+#include "tables/byte_source.h"
 #include "tables/graph.h"
+#include "tables/graph_file_error.h"
 #include "tables/number_text.h"
 #include "tables/table.h"
 #include "tables/text_fields.h"
