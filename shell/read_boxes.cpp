@@ -57,7 +57,7 @@ std::optional<ReadOutcome> readFileAsking(QWidget* parent, const QString& path)
     char buf[16];
     const std::string extension(extensionOf(local, buf));
     const QString what = QStringLiteral("Opening %1...").arg(QDir::toNativeSeparators(path));
-    std::string bytes;
+    GraphBytes bytes;
     ReadAnswers answers;
     for (bool first = true;; first = false) {
         SearchControl control;

@@ -64,7 +64,7 @@ std::string FileSource::stamp() const
            std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino);
 }
 
-std::string readAllBytes(ByteSource& source, SearchControl* control)
+GraphBytes readAllBytes(ByteSource& source, SearchControl* control)
 {
     const std::string before = source.stamp();
     const int64_t expected = source.expectedSize();
@@ -72,16 +72,20 @@ std::string readAllBytes(ByteSource& source, SearchControl* control)
         throw GraphFileError("is too large for a weight file (" + std::to_string(expected >> 20) +
                              " MB); no graph of 9999 vertices needs more than 3 GB");
     if (control) control->total = std::max<int64_t>(expected, 0);
-    std::string bytes;
+    GraphBytes out;
     // One allocation for a file of known size (one byte more shows that it
     // grew); a pipe grows as it comes.
     constexpr size_t kChunk = size_t(4) << 20;
-    bytes.resize(expected >= 0 ? static_cast<size_t>(expected) + 1 : kChunk);
+    BigArray<char> buf(expected >= 0 ? static_cast<size_t>(expected) + 1 : kChunk);
     size_t used = 0;
     for (;;) {
         checkCancel(control);
-        if (used == bytes.size()) bytes.resize(bytes.size() / 2 * 3 + kChunk);
-        const size_t n = source.read(bytes.data() + used, std::min(bytes.size() - used, kChunk));
+        if (used == buf.size()) {
+            BigArray<char> bigger(buf.size() / 2 * 3 + kChunk);
+            std::memcpy(bigger.data(), buf.data(), used);
+            buf = std::move(bigger);
+        }
+        const size_t n = source.read(buf.data() + used, std::min(buf.size() - used, kChunk));
         if (n == 0) break;
         used += n;
         if (static_cast<int64_t>(used) > kMaxGraphBytes)
@@ -89,12 +93,13 @@ std::string readAllBytes(ByteSource& source, SearchControl* control)
                                  "needs that much");
         if (control) control->done = static_cast<int64_t>(used);
     }
-    bytes.resize(used);
     const std::string after = source.stamp();
     if (before != after || (expected >= 0 && static_cast<int64_t>(used) != expected))
         throw GraphFileError("changed while it was read (another program is writing it?); wait until it is "
                              "saved completely and open it again. Nothing was changed.");
-    return bytes;
+    out.big_ = std::move(buf);
+    out.size_ = used;
+    return out;
 }
 
 }  // namespace velorn

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "search/big_memory.h"
 #include "search/search_control.h"
 #include "tables/graph_file_error.h"
 
@@ -55,6 +56,32 @@ private:
     int64_t size_ = -1;  // regular files only
 };
 
+// The bytes of one weight file or text. Read from a source they live in
+// huge pages (a 400 MB edge list would otherwise cost 10^5 page faults);
+// decoding UTF-16 replaces them by their UTF-8 text.
+class GraphBytes {
+public:
+    GraphBytes() = default;
+    explicit GraphBytes(std::string text) : text_(std::move(text)) {}
+
+    std::string_view view() const
+    {
+        return big_.data() ? std::string_view(big_.data(), size_) : std::string_view(text_);
+    }
+    void replace(std::string text)
+    {
+        big_.reset();
+        size_ = 0;
+        text_ = std::move(text);
+    }
+
+private:
+    friend GraphBytes readAllBytes(class ByteSource& source, SearchControl* control);
+    BigArray<char> big_;
+    size_t size_ = 0;
+    std::string text_;
+};
+
 // The largest file read: a 9999-vertex matrix with long decimal weights
 // ("8.000000000000000000e+00," is 25 bytes) is about 2.5 GB.
 inline constexpr int64_t kMaxGraphBytes = int64_t(3) << 30;
@@ -62,6 +89,6 @@ inline constexpr int64_t kMaxGraphBytes = int64_t(3) << 30;
 // All bytes of the source, read once. Throws GraphFileError when reading
 // fails, the content changed while it was read, or it is larger than
 // kMaxGraphBytes; Cancelled when control asks. Progress: bytes.
-std::string readAllBytes(ByteSource& source, SearchControl* control = nullptr);
+GraphBytes readAllBytes(ByteSource& source, SearchControl* control = nullptr);
 
 }  // namespace velorn

@@ -92,6 +92,13 @@ public:
 
     int32_t vertex(std::string_view raw, int64_t line, size_t field)
     {
+        // Plain digits first: nearly every id of a large list.
+        if (!names_ && !raw.empty() && raw.size() <= 4) {
+            int32_t v = 0;
+            size_t k = 0;
+            for (; k < raw.size() && static_cast<unsigned>(raw[k] - '0') < 10; ++k) v = v * 10 + (raw[k] - '0');
+            if (k == raw.size() && (v > 0 || shift_) && v + shift_ <= MaxVertices) return v + shift_;
+        }
         const std::string_view id = fileField(raw);
         if (names_) {
             auto [it, fresh] = nameIndex_.try_emplace(std::string(id), static_cast<int32_t>(names_list_.size()) + 1);

@@ -110,7 +110,31 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
                       " were read; " + list + (cols.ignored.size() == 1 ? " was" : " were") + " ignored.";
     }
     std::vector<std::string_view> fields;
+    const bool plainColumns = cols.source == 0 && cols.target == 1 && cols.weight == 2;
     const EdgeLineParser parse = [&](std::string_view line, int64_t number, EdgeLine& e) {
+        // Nearly every line of a large list is three runs of digits and two
+        // separators: split here, without the general rules.
+        if (plainColumns) {
+            const char* p = line.data();
+            const char* const end = p + line.size();
+            std::string_view run[3];
+            int k = 0;
+            char sep = 0;
+            while (k < 3) {
+                const char* start = p;
+                while (p != end && static_cast<unsigned>(*p - '0') < 10) ++p;
+                if (p == start) break;
+                run[k++] = std::string_view(start, static_cast<size_t>(p - start));
+                if (k == 3 || p == end) break;
+                if (sep == 0 && (*p == ',' || *p == '\t' || *p == ' ')) sep = *p;
+                if (*p != sep) break;
+                ++p;
+            }
+            if (k == 3 && p == end) {
+                e.u = run[0], e.v = run[1], e.w = run[2];
+                return true;
+            }
+        }
         const char sep = fieldSeparator(line);
         fields.clear();
         forEachField(line, [&](std::string_view f) { fields.push_back(f); });

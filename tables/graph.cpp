@@ -1,5 +1,7 @@
 #include "tables/graph.h"
 
+#include "search/graph_rules.h"
+
 namespace velorn {
 
 uint16_t Graph::weight(int32_t i, int32_t j) const
@@ -17,19 +19,20 @@ int64_t Graph::edgeCount() const
 {
     if (!dense()) return static_cast<int64_t>(edges.size());
     int64_t count = 0;
-    for (uint16_t w : upper) count += w != 0;
+    const size_t pairs = pairCount(n);
+    for (size_t k = 0; k < pairs; ++k) count += upper[k] != 0;
     return count;
 }
 
 void GraphBuilder::grow(int32_t b)
 {
+    assert(b <= MaxVertices);
     max_ = b;
-    if (!upper_.empty()) upper_.resize(Graph::pairCount(max_), 0);
 }
 
 void GraphBuilder::makeDense()
 {
-    upper_.assign(Graph::pairCount(max_), 0);
+    upper_ = BigArray<uint16_t>(Graph::pairCount(MaxVertices));
     std::vector<GraphEdge> edges;
     edges.swap(edges_);
     for (const GraphEdge& e : edges) add(e.a, e.b, e.w);
@@ -40,8 +43,7 @@ Graph GraphBuilder::finish(int32_t n, PairConflict& conflict)
     assert(n >= max_);
     Graph g;
     g.n = n;
-    if (!upper_.empty()) {
-        upper_.resize(Graph::pairCount(n), 0);
+    if (upper_.data()) {
         g.upper = std::move(upper_);
         conflict = conflict_;
         return g;
@@ -64,7 +66,7 @@ Graph GraphBuilder::finish(int32_t n, PairConflict& conflict)
     // A sparse graph that would be smaller dense is made dense (a
     // matrix-like count of edges on few vertices).
     if (g.edges.size() * sizeof(GraphEdge) > Graph::pairCount(n) * sizeof(uint16_t) && n >= 2) {
-        g.upper.assign(Graph::pairCount(n), 0);
+        g.upper = BigArray<uint16_t>(Graph::pairCount(n));
         for (const GraphEdge& e : g.edges) g.upper[Graph::pairIndex(e.a, e.b)] = e.w;
         g.edges.clear();
         g.edges.shrink_to_fit();

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "search/big_memory.h"
 
 namespace velorn {
 
@@ -20,12 +23,29 @@ struct GraphEdge {
 struct Graph {
     int32_t n = 0;
     // Dense: pair (i, j), 1 <= i < j, at pairIndex(i, j): the index depends
-    // on the pair only, so a list of edges can grow it vertex by vertex.
-    std::vector<uint16_t> upper;
+    // on the pair only, so a list of edges can grow it vertex by vertex. In
+    // huge pages: 9999 vertices take 100 MB. At least pairCount(n) long.
+    BigArray<uint16_t> upper;
     // Sparse (when `upper` is empty): the edges, ordered by b, then a.
     std::vector<GraphEdge> edges;
 
-    bool dense() const { return !upper.empty(); }
+    Graph() = default;
+    Graph(Graph&&) = default;
+    Graph& operator=(Graph&&) = default;
+    Graph(const Graph& o) : n(o.n), edges(o.edges)
+    {
+        if (o.dense()) {
+            upper = BigArray<uint16_t>(pairCount(n));
+            std::memcpy(upper.data(), o.upper.data(), pairCount(n) * sizeof(uint16_t));
+        }
+    }
+    Graph& operator=(const Graph& o)
+    {
+        if (this != &o) *this = Graph(o);
+        return *this;
+    }
+
+    bool dense() const { return upper.data() != nullptr; }
 
     static size_t pairIndex(int32_t i, int32_t j)
     {
@@ -68,7 +88,7 @@ public:
         assert(a != b && a >= 1 && b >= 1 && w >= 1);
         if (a > b) std::swap(a, b);
         if (b > max_) grow(b);
-        if (!upper_.empty()) {
+        if (upper_.data()) {
             uint16_t& slot = upper_[Graph::pairIndex(a, b)];
             if (slot && slot != w && !conflict_.a) conflict_ = {a, b, slot, w};
             if (!slot) slot = w;
@@ -87,7 +107,9 @@ private:
     void makeDense();
 
     int32_t max_ = 0;
-    std::vector<uint16_t> upper_;
+    // Dense: room for 9999 vertices from the start, so growing never copies;
+    // untouched pages cost nothing.
+    BigArray<uint16_t> upper_;
     std::vector<GraphEdge> edges_;
     PairConflict conflict_;
 };

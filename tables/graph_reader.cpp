@@ -44,14 +44,14 @@ ReadOutcome matrixOrEdgeList(std::string_view text, const ReadAnswers& answers, 
         matrix = readMatrix(text, answers, control);
         bool diagonal = false;
         for (const std::string& n : matrix->notes) diagonal |= n.find("on the diagonal") != std::string::npos;
-        if (!diagonal || matrix->question) return *matrix;
+        if (!diagonal || matrix->question) return std::move(*matrix);
     } catch (const GraphFileError& e) {
         matrixError = e;
     }
     try {
         return readEdgeList(text, control);
     } catch (const GraphFileError& e) {
-        if (matrix) return *matrix;
+        if (matrix) return std::move(*matrix);
         const std::string m = matrixError->what();
         if (m.starts_with("has ragged") || m.starts_with("is not square")) rethrowNamed(e, "edge list");
         rethrowNamed(*matrixError, "weight matrix");
@@ -60,10 +60,17 @@ ReadOutcome matrixOrEdgeList(std::string_view text, const ReadAnswers& answers, 
 
 }  // namespace
 
-ReadOutcome readGraphText(std::string& bytes, std::string_view extension, const ReadAnswers& answers,
+ReadOutcome readGraphText(std::string_view text, std::string_view extension, const ReadAnswers& answers,
                           SearchControl* control)
 {
-    refuseNonText(bytes, extension);
+    GraphBytes bytes{std::string(text)};
+    return readGraphText(bytes, extension, answers, control);
+}
+
+ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const ReadAnswers& answers,
+                          SearchControl* control)
+{
+    refuseNonText(bytes.view(), extension);
     const std::string_view text = decodeText(bytes).text;
     ReadOutcome out;
     switch (detectFormat(text, extension)) {
@@ -101,7 +108,7 @@ ReadOutcome readGraphText(std::string& bytes, std::string_view extension, const 
 ReadOutcome readGraph(ByteSource& source, std::string_view extension, const ReadAnswers& answers,
                       SearchControl* control)
 {
-    std::string bytes = readAllBytes(source, control);
+    GraphBytes bytes = readAllBytes(source, control);
     return readGraphText(bytes, extension, answers, control);
 }
 

@@ -16,7 +16,10 @@ namespace velorn {
 // `bytes` is the whole file, read once (readAllBytes); it may be
 // converted in place (UTF-16). `extension`: lower case, no dot, "" when
 // there is none. Throws GraphFileError, or Cancelled when control asks.
-ReadOutcome readGraphText(std::string& bytes, std::string_view extension, const ReadAnswers& answers,
+ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const ReadAnswers& answers,
+                          SearchControl* control = nullptr);
+// The same on text in memory (a copy is decoded).
+ReadOutcome readGraphText(std::string_view text, std::string_view extension, const ReadAnswers& answers,
                           SearchControl* control = nullptr);
 
 // The same from a source read once.

@@ -1,6 +1,7 @@
 #include "tables/matrix_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <unordered_map>
@@ -34,6 +35,15 @@ void countFields(Line& l)
     size_t end = s.size();
     while (end > 0 && (s[end - 1] == l.sep || s[end - 1] == ' ' || s[end - 1] == '\t' || s[end - 1] == '"')) --end;
     l.used = end == 0 ? 0 : 1 + static_cast<uint32_t>(std::count(s.begin(), s.begin() + static_cast<ptrdiff_t>(end), l.sep));
+}
+
+std::string_view firstField(const Line& l)
+{
+    if (l.sep == ' ') {
+        const std::string_view t = trimBlanks(l.text);
+        return t.substr(0, t.find_first_of(" \t"));
+    }
+    return l.text.substr(0, l.text.find(l.sep));
 }
 
 std::string fieldsText(size_t n) { return std::to_string(n) + (n == 1 ? " field" : " fields"); }
@@ -331,7 +341,7 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
     const std::vector<Line>& lines = in.lines;
     Graph g;
     g.n = n;
-    g.upper.assign(Graph::pairCount(n), 0);
+    g.upper = BigArray<uint16_t>(Graph::pairCount(n));
     // Position of each vertex's line, and of its field, for messages.
     std::vector<int32_t> rowPos(static_cast<size_t>(n) + 1, -1);
     std::vector<size_t> fieldOfVertex(static_cast<size_t>(n) + 1, 0);
@@ -382,7 +392,6 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
                 for (int32_t i = i0; i < std::min(end, j); ++i)
                     to[i - i0] = band[static_cast<size_t>(i - i0) * n + static_cast<size_t>(j - 1)];
             }
-            std::fill(band.begin(), band.end(), 0);
             i0 = end;
         };
         for (int32_t i = 1; i <= n; ++i) {
@@ -394,20 +403,53 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
             uint16_t* row = &band[static_cast<size_t>(i - i0) * n];
             uint16_t* left = i > 1 ? &g.upper[Graph::pairIndex(1, i)] : nullptr;
             size_t k = 0;
-            forEachField(l.text, [&](std::string_view raw) {
+            auto take = [&](std::string_view raw, uint16_t w) {
                 const size_t f = k++;
                 if (f < skip) return;
                 const int32_t j = static_cast<int32_t>(f - skip) + 1;
                 if (j > n) return;  // empty, by the shape
                 if (j == i) return diagonal(raw);
-                const uint16_t w = weightAt(raw, l, f);
                 if (j > i) {
                     row[j - 1] = w;
                     return;
                 }
                 uint16_t& mirror = j >= i0 ? band[static_cast<size_t>(j - i0) * n + static_cast<size_t>(i - 1)] : left[j - 1];
                 compare(w, mirror, l.number, f + 1, i, j);
-            });
+            };
+            auto general = [&](std::string_view raw) {
+                const size_t f = k;
+                const bool label = f < skip, diag = f >= skip && static_cast<int32_t>(f - skip) + 1 == i;
+                take(raw, label || diag ? 0 : weightAt(raw, l, f));
+            };
+            if (l.sep == ' ') {
+                forEachField(l.text, general);
+            } else {
+                // Most fields of a large file are empty or 1 to 4 digits:
+                // those are read here, everything else by the number rule.
+                const char sep = l.sep;
+                const char* p = l.text.data();
+                const char* const end = p + l.text.size();
+                for (;;) {
+                    const char* q = p;
+                    uint32_t v = 0;
+                    while (q != end && static_cast<unsigned>(*q - '0') < 10 && q - p < 5) v = v * 10 + static_cast<uint32_t>(*q++ - '0');
+                    const size_t f = k;
+                    const bool plain = (q == end || *q == sep) && (q == p || (*p != '0' && q - p <= 4) || q - p == 1) && f >= skip &&
+                                       static_cast<int32_t>(f - skip) + 1 != i;
+                    if (plain) {
+                        take(std::string_view(p, static_cast<size_t>(q - p)), static_cast<uint16_t>(v));
+                    } else {
+                        q = static_cast<const char*>(std::memchr(p, sep, static_cast<size_t>(end - p)));
+                        if (!q) q = end;
+                        general(std::string_view(p, static_cast<size_t>(q - p)));
+                    }
+                    if (q == end) break;
+                    p = q + 1;
+                }
+            }
+            // Fields a short line leaves out are empty.
+            for (int32_t j = std::max<int32_t>(i + 1, static_cast<int32_t>(k - std::min(k, skip)) + 1); j <= n; ++j)
+                row[j - 1] = 0;
             if (i + 1 - i0 == kBand) flushBand(i + 1);
         }
         flushBand(n + 1);
@@ -467,12 +509,7 @@ Layout decide(const Lines& in, const ReadAnswers& answers, std::optional<ReadQue
     auto rowLabels = [&](size_t from) {
         std::vector<std::string_view> t;
         for (size_t k = from; k < count; ++k) {
-            std::string_view f;
-            size_t i = 0;
-            forEachField(lines[k].text, [&](std::string_view x) {
-                if (i++ == 0) f = x;
-            });
-            t.push_back(trimBlanks(f));
+            t.push_back(trimBlanks(firstField(lines[k])));
         }
         return t;
     };

@@ -48,7 +48,9 @@ void forEachDataLine(std::string_view text, F&& f, SearchControl* control = null
             checkCancel(control);
             if (control) control->done = line.data() - base;
         }
-        if (trimBlanks(line).empty() || isCommentLine(line)) return true;
+        // A line that starts with a digit is data: most lines of a large file.
+        const bool digit = !line.empty() && static_cast<unsigned>(line[0] - '0') < 10;
+        if (!digit && (trimBlanks(line).empty() || isCommentLine(line))) return true;
         return f(line, number);
     });
 }

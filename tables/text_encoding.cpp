@@ -117,12 +117,12 @@ bool isValidUtf8(std::string_view s)
     return firstInvalid(s) == std::string_view::npos;
 }
 
-DecodedText decodeText(std::string& bytes)
+DecodedText decodeText(GraphBytes& bytes)
 {
-    const std::string_view all(bytes);
+    const std::string_view all = bytes.view();
     if (all.starts_with("\xFF\xFE") || all.starts_with("\xFE\xFF")) {
-        bytes = fromUtf16(all.substr(2), all[0] == '\xFE');
-        return {bytes, true};
+        bytes.replace(fromUtf16(all.substr(2), all[0] == '\xFE'));
+        return {bytes.view(), true};
     }
     std::string_view text = all;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tables/byte_source.h"
+
 namespace velorn {
 
 struct DecodedText {
@@ -14,10 +16,10 @@ struct DecodedText {
     bool fromUtf16 = false;
 };
 
-// Decodes `bytes` (UTF-16 is converted in place, so the result views
-// `bytes`). Throws GraphFileError when the text is not UTF-8 or UTF-16
+// Decodes `bytes` (UTF-16 is converted and replaces them, so the result
+// views `bytes`). Throws GraphFileError when the text is not UTF-8 or UTF-16
 // text: a zero byte, a broken sequence, UTF-16 without a byte-order mark.
-DecodedText decodeText(std::string& bytes);
+DecodedText decodeText(GraphBytes& bytes);
 
 // Whether s is valid UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view s);

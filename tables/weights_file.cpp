@@ -28,7 +28,7 @@ WeightsFile readWeightsFile(const std::string& path, std::optional<bool> labels)
     answers.labels = labels;
     try {
         FileSource source(path);
-        std::string bytes = readAllBytes(source);
+        GraphBytes bytes = readAllBytes(source);
         ReadOutcome r = readGraphText(bytes, extensionOf(path, buf), answers);
         if (r.question) {
             std::string text = r.question->text;
