@@ -193,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"VertexTooLarge", "1 10000 5\n2 3 1\n3 4 1\n4 5 1\n", "",
                 "line 1, field 2: vertex 10000 is more than 9999 vertices allow; number the vertices from 1 (or 0) "
                 "without large gaps (read as an edge list)."},
+        BadFile{"FromZeroPast9999", "0 9999 5\n1 2 3\n2 3 4\n3 4 5\n", "",
+                "line 1, field 2: vertex 9999 (counted from 0) is more than 9999 vertices allow; number the vertices "
+                "from 1 (or 0) without large gaps (read as an edge list)."},
         BadFile{"Loop", "1 1 5\n1 2 5\n2 3 5\n3 4 1\n", "",
                 "line 1: an edge from vertex 1 to itself; remove that line (such an edge never shortens a path) (read "
                 "as an edge list)."},
