@@ -17,6 +17,7 @@
 #include "tables/byte_source.h"
 #include "tables/graph_reader.h"
 #include "tables/graph_text.h"
+#include "tables/matrix_reader.h"
 #include "tables/matrix_tables.h"
 #include "tables/weights_file.h"
 
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"MatrixLabelColumnOnly", "1,,2,,\n2,2,,9,\n3,,9,,\n4,,,,\n", "", "1-2:2 2-3:9 n=4", 0},
         GoodFile{"ThreeByThreeIsAMatrix", "0 1 2\n1 0 3\n2 3 0\n", "", "1-2:1 1-3:2 2-3:3 n=3", 0},
         GoodFile{"LastVertexAloneKeepsItsRow", ",4,,\n4,,5,\n,5,,\n,,,\n", "", "1-2:4 2-3:5 n=4", 0},
-        // Matrices that needed interpreting say so.
+        // Matrices that needed interpreting say so. With the cases below,
+        // each misread and refusal of before is kept as a regression.
         GoodFile{"MatrixDiagonalIgnored", "x,4\n4,junk\n", "", "1-2:4 n=2", 1},
         GoodFile{"LabelsFromZeroShifted", ",0,1,2\n0,0,5,0\n1,5,0,7\n2,0,7,0\n", "", "1-2:5 2-3:7 n=3", 1},
         GoodFile{"LabelsNamed", ",a,b,c\nb,5,,7\na,,5,\nc,,7,\n", "", "1-2:5 2-3:7 n=3 a,b,c", 1},
@@ -279,6 +281,34 @@ TEST(GraphReader, SeveralNumericGraphmlAttributesAskWhichIsTheWeight)
     a.answer(*asked.question, 1);
     bytes = text;
     EXPECT_EQ(edges(readGraphText(bytes, "", a)), "1-2:7 n=2 x,y");
+}
+
+TEST(GraphReader, PastedBlockWithLabelsBecomesThePlainBlockOfItsVertices)
+{
+    std::optional<ReadQuestion> q;
+    // A spreadsheet block with its vertex-number row and column (the misread
+    // of before: N + 1 vertices).
+    std::optional<UnlabelledBlock> b = unlabelBlock("\t1\t2\t3\n1\t\t5\t\n2\t5\t\t7\n3\t\t7\t\n", {}, q);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(q);
+    EXPECT_EQ(b->n, 3);
+    EXPECT_EQ(b->text, "\t5\t\n5\t\t7\n\t7\t\n");
+    // Names, rows in another order, decimal commas.
+    b = unlabelBlock(";x;y\ny;4,0;\nx;;4,0\n", {}, q);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->text, "\t4.0\n4.0\t\n");
+    EXPECT_EQ(b->names, VertexNames({"x", "y"}));
+    // Numbers in another order that could be weights: asked.
+    b = unlabelBlock("\t2\t1\t3\n2\t0\t4\t5\n1\t4\t0\t0\n3\t5\t0\t0\n", {}, q);
+    EXPECT_FALSE(b);
+    ASSERT_TRUE(q);
+    ReadAnswers no;
+    no.labels = false;
+    q.reset();
+    EXPECT_FALSE(unlabelBlock("\t2\t1\t3\n2\t0\t4\t5\n1\t4\t0\t0\n3\t5\t0\t0\n", no, q));
+    EXPECT_FALSE(q);
+    // A plain block pastes as it is.
+    EXPECT_FALSE(unlabelBlock("1\t2\t3\n4\t5\t6\n7\t8\t9\n", {}, q));
 }
 
 // ---------------------------------------------------------------- safe reading
