@@ -37,7 +37,7 @@ const QString kAnyType = QStringLiteral("All files (*)");
 FileChoice nativeOpen(QWidget* parent, const QString& what)
 {
     return {QFileDialog::getOpenFileName(parent, what, QString(),
-                                         QStringLiteral("Graphs (*.csv *.tsv *.txt);;") + kAnyType)};
+                                         QStringLiteral("Graphs (*.csv *.tsv *.txt *.mtx *.gr *.graphml *.gml *.net *.ncol);;") + kAnyType)};
 }
 
 FileChoice nativeSave(QWidget* parent, const QString& what, bool weights)
