@@ -9,8 +9,10 @@
 //   velorn-bench path N            (longest path behind a result: a chain of N)
 //   velorn-bench copy N            (Random, all-pairs, then the whole result table as clipboard text)
 //   velorn-bench paste N           (Random, its input block as copied, pasted into empty tables)
-//   velorn-bench save N FILE [edges]  (Random, the weights written as a matrix or an edge list)
-//   velorn-bench open FILE         (a weight file read into fresh tables; run it alone for its peak memory)
+//   velorn-bench save N|GRAPH FILE [edges|mtx|graphml]
+//                                  (Random, or a graph file, written as a matrix, an edge list, Matrix Market or GraphML)
+//   velorn-bench open FILE [labels|weights]
+//                                  (a weight file of any format read into fresh tables; run it alone for its peak memory)
 //   velorn-bench undo N            (Random over Random, then undo and redo it; the history's memory)
 //   velorn-bench exact GRAPH START (the exact tree behind a "~" from START, cold and kept, and its longest path)
 //   velorn-bench results GRAPH FILE [START]  ("Floid", or "Deikstra" from START, then the "numbers" file)
@@ -34,8 +36,11 @@
 
 #include "search/graph_rules.h"
 #include "tables/exact_routes.h"
+#include "tables/graph_format.h"
+#include "tables/graph_reader.h"
 #include "tables/graph_text.h"
 #include "tables/results_file.h"
+#include "tables/weights_file.h"
 #include "tables/table_paths.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
@@ -279,7 +284,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT | path N\n"
-                 "       velorn-bench copy N | paste N | save N FILE [edges] | open FILE | undo N\n"
+                 "       velorn-bench copy N | paste N | save N|GRAPH FILE [edges|mtx|graphml] | open FILE [labels|weights] | undo N\n"
                  "       velorn-bench exact GRAPH START | results GRAPH FILE [START]\n");
     return 2;
 }
@@ -362,13 +367,32 @@ int runTransfer(const std::string& cmd, int argc, char** argv)
         printTail(secs);
         return 0;
     }
-    if (cmd == "save" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "edges"))) {
-        const int32_t n = countArg(argv[2]);
-        randomTables(t, n);
+    if (cmd == "save" && (argc == 4 || argc == 5)) {
+        const std::string form = argc == 5 ? argv[4] : "matrix";
+        if (form != "matrix" && form != "edges" && form != "mtx" && form != "graphml") return usage();
+        // N: the random fill; otherwise a graph file (its own random graph).
+        int32_t n = 0;
+        if (velorn::tryParseInt(argv[2])) {
+            n = countArg(argv[2]);
+            randomTables(t, n);
+        } else {
+            typeGraph(t, argv[2], n);
+        }
         const double t0 = now(), c0 = cpuNow();
         FileSink sink(argv[3]);
-        if (argc == 5) velorn::writeEdgeList(t.StringGrid1, n, sink);
-        else velorn::writeWeightMatrix(t.StringGrid1, n, sink);
+        if (form == "edges") {
+            velorn::writeEdgeList(t.StringGrid1, n, sink);
+        } else if (form == "matrix") {
+            velorn::writeWeightMatrix(t.StringGrid1, n, sink);
+        } else {
+            // Through the table's own edge list, as the command line reads it.
+            velorn::StringSink list;
+            velorn::writeEdgeList(t.StringGrid1, n, list);
+            velorn::MemorySource src(list.text());
+            velorn::ReadOutcome g = velorn::readGraph(src, "txt");
+            g.graph.n = n;
+            velorn::writeWeightsAs(form, g.graph, {}, sink);
+        }
         sink.close();
         const double secs = now() - t0, cpu = cpuNow() - c0;
         std::printf("cpu_seconds %.6f\n", cpu);
@@ -376,17 +400,25 @@ int runTransfer(const std::string& cmd, int argc, char** argv)
         printTail(secs);
         return 0;
     }
-    if (cmd == "open" && argc == 3) {
+    if (cmd == "open" && (argc == 3 || argc == 4)) {
+        velorn::ReadAnswers answers;
+        if (argc == 4) answers.labels = std::string(argv[3]) == "labels";
         const double t0 = now(), c0 = cpuNow();
         velorn::FileSource source(argv[2]);
-        const velorn::Graph g = velorn::readGraph(source);
+        const int64_t size = source.expectedSize();
+        char buf[16];
+        velorn::ReadOutcome r = velorn::readGraph(source, velorn::extensionOf(argv[2], buf), answers);
+        if (r.question) throw BadInput(r.question->text);
+        const velorn::Graph& g = r.graph;
         velorn::startUp(t);
         velorn::applyVertexCount(t, velorn::FormatInt(g.n));
         velorn::loadGraph(t.StringGrid1, g);
         const double secs = now() - t0, cpu = cpuNow() - c0;
         std::printf("cpu_seconds %.6f\n", cpu);
-        std::printf("vertices %d file_mib %.1f\nfingerprint %llu\n", g.n, double(source.size()) / (1 << 20),
+        std::printf("format %s\nvertices %d edges %lld file_mib %.1f\nfingerprint %llu\n", r.format.c_str(), g.n,
+                    static_cast<long long>(g.edgeCount()), double(size) / (1 << 20),
                     static_cast<unsigned long long>(velorn::weightsFingerprint(t.StringGrid1, g.n)));
+        for (const std::string& note : r.notes) std::printf("note %s\n", note.c_str());
         printTail(secs);
         return 0;
     }

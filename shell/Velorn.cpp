@@ -13,6 +13,7 @@
 #include "shell/app_icon.h"
 #include "shell/command_line_search.h"
 #include "shell/data_transfer.h"
+#include "shell/weights_command.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ Options parseOptions(int argc, char* argv[])
 }
 
 const std::string kUsage = std::string(
-    "Usage: Velorn [FILE | --help | --version]\n") + velorn::kSearchUsage +
+    "Usage: Velorn [FILE | --help | --version]\n"
+    "       Velorn --weights FILE [--output OUT] [--labels yes|no]\n") + velorn::kSearchUsage +
     "Shortest paths in a weighted, undirected graph: opens the main window.\n"
     "FILE, a weight matrix or an edge list as text (CSV, tab-separated or\n"
     "blank-separated), is opened into the weights table at start.\n"
@@ -58,12 +60,17 @@ const std::string kUsage = std::string(
     "\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
+    "  --weights   read FILE as Open weights does and write the weights as read:\n"
+    "              to OUT in the format its extension names (.csv, .tsv, .txt,\n"
+    "              .mtx, .gr, .graphml, .gml, .net), else as CSV to standard output\n"
     "  --floid     all-pairs search on FILE, without a window\n"
     "  --deikstra  single-source search from START on FILE, without a window\n"
-    "  --output    write the results to OUT instead of standard output\n"
+    "  --output    write to OUT instead of standard output\n"
     "  --as-shown  the results as the table shows them (\"~\" for 100000 and\n"
     "              more); without it every distance as its number and an\n"
-    "              empty field where there is no path\n";
+    "              empty field where there is no path\n"
+    "  --labels    yes or no: whether the first row and column of FILE's matrix\n"
+    "              are vertex labels, where that is in doubt\n";
 
 }  // namespace
 
@@ -71,6 +78,7 @@ int main(int argc, char* argv[])
 {
     // Answered before anything needs a display.
     if (const std::optional<int> status = velorn::runCommandLineSearch(argc, argv)) return *status;
+    if (const std::optional<int> status = velorn::runWeightsCommand(argc, argv)) return *status;
     const Options options = parseOptions(argc, argv);
     if (!options.error.empty()) {
         std::fprintf(stderr, "Velorn: %s\n%s", options.error.c_str(), kUsage.c_str());

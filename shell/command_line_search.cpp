@@ -1,9 +1,5 @@
 #include "shell/command_line_search.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "shell/command_output.h"
 #include "tables/exact_routes.h"
 #include "tables/graph_text.h"
 #include "tables/int_text.h"
@@ -21,8 +18,8 @@
 namespace velorn {
 
 const char kSearchUsage[] =
-    "       Velorn --floid FILE [--output OUT] [--as-shown]\n"
-    "       Velorn --deikstra START FILE [--output OUT] [--as-shown]\n";
+    "       Velorn --floid FILE [--output OUT] [--as-shown] [--labels yes|no]\n"
+    "       Velorn --deikstra START FILE [--output OUT] [--as-shown] [--labels yes|no]\n";
 
 namespace {
 
@@ -32,6 +29,7 @@ struct SearchArgs {
     const char* file = nullptr;
     const char* output = nullptr;
     bool asShown = false;
+    std::optional<bool> labels;
     std::string error;
 };
 
@@ -59,6 +57,12 @@ SearchArgs parse(int argc, char* argv[])
             else a.output = value(k, "a file name");
         } else if (arg == "--as-shown") {
             a.asShown = true;
+        } else if (arg == "--labels") {
+            const char* v = value(k, "yes or no");
+            if (!v) break;
+            if (a.labels) a.error = "only one --labels";
+            else if (std::strcmp(v, "yes") == 0 || std::strcmp(v, "no") == 0) a.labels = std::strcmp(v, "yes") == 0;
+            else a.error = std::string("--labels takes yes or no, not ") + v;
         } else {
             a.error = "unexpected " + arg + " with a search";
         }
@@ -66,76 +70,8 @@ SearchArgs parse(int argc, char* argv[])
     return a;
 }
 
-class StdoutSink : public TextSink {
-public:
-    void write(std::string_view text) override
-    {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-            throw std::runtime_error(std::string("cannot write the results: ") + std::strerror(errno));
-    }
-};
-
-class FdSink : public TextSink {
-public:
-    explicit FdSink(int fd) : fd_(fd) {}
-    void write(std::string_view text) override
-    {
-        while (!text.empty()) {
-            const ssize_t n = ::write(fd_, text.data(), text.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw std::runtime_error(std::strerror(errno));
-            text.remove_prefix(static_cast<size_t>(n));
-        }
-    }
-
-private:
-    int fd_;
-};
-
-// Writes to a temporary file beside `path`, then renames it over `path`:
-// a failure leaves an old file as it was and nothing beside it.
-template <class Write>
-void writeAtomically(const std::string& path, Write write)
-{
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-    try {
-        // mkstemp makes it private; a saved file gets the usual rights.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        FdSink sink(fd);
-        try {
-            write(sink);
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error("cannot write " + path + ": " + e.what());
-        }
-        if (::close(fd) != 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-        if (::rename(temp.c_str(), path.c_str()) != 0)
-            throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-    } catch (...) {
-        ::close(fd);  // harmless when already closed
-        ::unlink(temp.c_str());
-        throw;
-    }
-}
-
 }  // namespace
 
-namespace {
-
-// The weights of FILE, read as Open weights… reads them, into `t`.
-void loadWeightsFile(MatrixTables& t, const std::string& path)
-{
-    FileSource source(path);
-    const Graph graph = readGraph(source);
-    startUp(t);
-    applyVertexCount(t, FormatInt(graph.n));
-    loadGraph(t.StringGrid1, graph);
-}
-
-}  // namespace
 
 std::optional<int> runCommandLineSearch(int argc, char* argv[])
 {
@@ -155,12 +91,10 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
         return 2;
     }
     try {
+        const std::optional<WeightsFile> w = readWeightsForCommand(a.file, a.labels);
+        if (!w) return 1;
         MatrixTables t;
-        try {
-            loadWeightsFile(t, a.file);
-        } catch (const GraphFileError& e) {
-            throw std::runtime_error(std::string(a.file) + ": " + e.what());
-        }
+        loadIntoTables(t, *w);
         const int32_t n = t.StringGrid1.colCount() - 1;
         ResultOrigin origin;
         origin.n = n;
@@ -177,16 +111,9 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
             origin.start = startVertex;
             runSingleSource(t, FormatInt(n));
         }
-        ExactRoutes exact(t.StringGrid1);
-        const ResultSource source{t.StringGrid1, t.StringGrid2, origin, t.names(), &exact};
+        const ResultSource source{t.StringGrid1, t.StringGrid2, origin, t.names(), &t.exactRoutes()};
         const ResultsType type = a.asShown ? ResultsType::AsShown : ResultsType::Numbers;
-        if (a.output) {
-            writeAtomically(a.output, [&](TextSink& sink) { writeResults(source, type, sink); });
-        } else {
-            StdoutSink sink;
-            writeResults(source, type, sink);
-            if (std::fflush(stdout) != 0) throw std::runtime_error(std::string("cannot write the results: ") + std::strerror(errno));
-        }
+        writeOutput(a.output, [&](TextSink& sink) { writeResults(source, type, sink); });
     } catch (const std::bad_alloc&) {
         std::fputs("Velorn: not enough memory for this search\n", stderr);
         return 1;

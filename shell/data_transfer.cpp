@@ -17,9 +17,11 @@
 #include <stdexcept>
 
 #include "shell/error_box.h"
+#include "shell/read_boxes.h"
 #include "shell/search_progress.h"
 #include "shell/string_grid.h"
 #include "tables/graph_export.h"
+#include "tables/graph_reader.h"
 #include "tables/graph_text.h"
 #include "tables/int_text.h"
 #include "tables/results_file.h"
@@ -41,7 +43,7 @@ const QString kAnyType = QStringLiteral("All files (*)");
 FileChoice nativeOpen(QWidget* parent, const QString& what)
 {
     return {QFileDialog::getOpenFileName(parent, what, QString(),
-                                         QStringLiteral("Graphs (*.csv *.tsv *.txt);;") + kAnyType)};
+                                         QStringLiteral("Graphs (*.csv *.tsv *.txt *.mtx *.gr *.graphml *.gml *.net *.ncol);;") + kAnyType)};
 }
 
 FileChoice nativeSave(QWidget* parent, const QString& what, bool weights)
@@ -113,26 +115,6 @@ private:
 QString count(int64_t n, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
-}
-
-QString pasteReport(const PasteOutcome& o)
-{
-    QStringList parts;
-    if (o.disagreed)
-        parts << QStringLiteral("%1 of the pasted block gave two different weights; the later one was kept "
-                                "(first at row %2, column %3).")
-                     .arg(count(o.disagreed, "pair", "pairs"))
-                     .arg(o.disagreedRow)
-                     .arg(o.disagreedCol);
-    if (o.failed)
-        parts << QStringLiteral("%1 held no weight from 1 to 9999 and left %2 cell empty (first at row %3, "
-                                "column %4: \"%5\").")
-                     .arg(count(o.failed, "field", "fields"))
-                     .arg(QString::fromLatin1(o.failed == 1 ? "its" : "each"))
-                     .arg(o.failedRow)
-                     .arg(o.failedCol)
-                     .arg(QString::fromStdString(o.failedText).left(40));
-    return parts.join(u'\n');
 }
 
 // Runs `job` with the searches' progress dialog; false after Cancel.
@@ -247,19 +229,24 @@ void DataTransfer::paste()
     if (!mime || !mime->hasText()) return;
     QByteArray bytes = mime->data(QStringLiteral("text/plain;charset=utf-8"));
     if (bytes.isEmpty()) bytes = mime->text().toUtf8();
-    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
     StringGrid* grid = w_.input;
-    StagedPaste staged(text, grid->Col(), grid->Row());
+    // A block with a label row and column goes where its labels say.
+    const std::optional<PasteReading> reading = readPasteAsking(text);
+    if (!reading) return;
+    if (reading->labelled) text = reading->plain;
+    const int32_t col = reading->labelled ? 1 : grid->Col(), row = reading->labelled ? 1 : grid->Row();
+    StagedPaste staged(text, col, row);
     const PasteBlock block = staged.measure();
     if (block.rows == 0 || block.cols == 0) return;
-    const int64_t needed = verticesNeeded(block, grid->Col(), grid->Row());
+    const int64_t needed = verticesNeeded(block, col, row);
     if (needed > MaxVertices)
         throw std::runtime_error(QStringLiteral("The pasted block of %1 and %2 needs %3 vertices from row %4, "
                                                 "column %5; at most 9999 are possible. Nothing was pasted")
                                      .arg(count(block.rows, "row", "rows"), count(block.cols, "column", "columns"))
                                      .arg(needed)
-                                     .arg(grid->Row())
-                                     .arg(grid->Col())
+                                     .arg(row)
+                                     .arg(col)
                                      .toStdString());
     // Worked out on a worker, in whole tiles beside the table, so Cancel
     // leaves it as it was; then the count grows and the tiles go in.
@@ -279,7 +266,10 @@ void DataTransfer::paste()
     if (needed > vertexCount()) return;  // the count control did not take it
     const PasteOutcome outcome = staged.commit(w_.tables.StringGrid1);
     step.adoptTiles(staged.takeReplaced(), staged.tiles());
-    if (outcome.disagreed || outcome.failed) showInfoBox(pasteReport(outcome));
+    if (!reading->names.empty()) w_.tables.setNames(reading->names);
+    std::vector<std::string> notes = reading->notes;
+    for (std::string& note : pasteNotes(outcome)) notes.push_back(std::move(note));
+    showReadNotes(notes, "block");
 }
 
 void DataTransfer::openWeights()
@@ -294,14 +284,9 @@ bool DataTransfer::openFile(const QString& path, bool askFirst)
         ask(QStringLiteral("The table holds weights. Replace them by those of %1?").arg(shownPath(path)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
-    SearchControl control;
-    Graph graph;
+    std::optional<ReadOutcome> read;
     try {
-        if (!withProgress(w_.widget, QStringLiteral("Opening %1...").arg(shownPath(path)), control, [&] {
-                FileSource source(QFile::encodeName(path).toStdString());
-                graph = readGraph(source, &control);
-            }))
-            return false;
+        read = readFileAsking(w_.widget, path);
     } catch (const GraphFileError& e) {
         showErrorBox(shownPath(path) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return false;
@@ -309,15 +294,19 @@ bool DataTransfer::openFile(const QString& path, bool askFirst)
         showErrorBox(shownPath(path) + QStringLiteral(": not enough memory to open it. The table is unchanged."));
         return false;
     }
+    if (!read) return false;
+    const Graph& graph = read->graph;
     // As if the count were typed, then the weights, then a cleared result;
-    // one step to undo.
+    // one step to undo, the names included.
     History::Step step(w_.tables.history(), "Open");
     w_.setCount(graph.n);
     if (vertexCount() != graph.n) return false;  // the count control did not take it
     step.keepTiles(1, 1, graph.n, graph.n);
     loadGraph(w_.tables.StringGrid1, graph);
     ClearTable(w_.tables, ResultTable);
+    w_.tables.setNames(std::move(read->names));
     markSaved();
+    showReadNotes(read->notes, "file");
     return true;
 }
 
@@ -356,10 +345,11 @@ bool DataTransfer::saveWeights()
     if (choice.path.isEmpty()) return false;
     const int32_t n = vertexCount();
     const Table& input = w_.tables.StringGrid1;
+    const VertexNames& names = w_.tables.names();
     const bool ok = writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
                               [&](TextSink& out, SearchControl& control) {
-                                  if (choice.edgeList) writeEdgeList(input, n, out, &control);
-                                  else writeWeightMatrix(input, n, out, &control);
+                                  if (choice.edgeList) writeEdgeList(input, n, out, &control, names);
+                                  else writeWeightMatrix(input, n, out, &control, names);
                               });
     if (ok) markSaved();
     return ok;

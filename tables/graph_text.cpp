@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -10,41 +9,11 @@
 #include "tables/int_text.h"
 #include "search/graph_rules.h"
 #include "tables/matrix_tables.h"
+#include "tables/read_fields.h"
 
 namespace velorn {
 
-// ---------------------------------------------------------------- splitting
-
-char fieldSeparator(std::string_view line)
-{
-    for (char sep : {'\t', ',', ';'})
-        if (line.find(sep) != std::string_view::npos) return sep;
-    return ' ';
-}
-
-std::vector<std::string_view> splitFields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    forEachField(line, [&](std::string_view f) { fields.push_back(f); });
-    return fields;
-}
-
 namespace {
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view lowerB)
-{
-    if (a.size() != lowerB.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if ((a[k] >= 'A' && a[k] <= 'Z' ? a[k] - 'A' + 'a' : a[k]) != lowerB[k]) return false;
-    return true;
-}
 
 // Weight of a field as the weight rule reads it, 0 when it fails;
 // `canonical` tells whether the field is exactly FormatInt of it.
@@ -71,21 +40,6 @@ int32_t weightOf(std::string_view field, bool& canonical)
     return v && isWeight(*v) ? *v : 0;
 }
 
-// tryParseInt, with plain decimals of up to 9 digits (every vertex number
-// and weight a file normally holds) read without the general rules.
-std::optional<int32_t> parseNumber(std::string_view f)
-{
-    if (!f.empty() && f.size() <= 9) {
-        int32_t v = 0;
-        for (char ch : f) {
-            if (ch < '0' || ch > '9') return tryParseInt(f);
-            v = v * 10 + (ch - '0');  // at most 999999999
-        }
-        return v;
-    }
-    return tryParseInt(f);
-}
-
 int32_t weightOf(std::string_view field)
 {
     bool canonical;
@@ -93,13 +47,6 @@ int32_t weightOf(std::string_view field)
 }
 
 }  // namespace
-
-bool isNoEdgeText(std::string_view field)
-{
-    field = trimBlanks(field);
-    return field.empty() || field == "0" || field == "~" || field == "-" || field == "\xE2\x88\x9E" ||
-           equalsIgnoringCase(field, "inf");
-}
 
 // ---------------------------------------------------------------- paste
 
@@ -119,6 +66,34 @@ PasteBlock measurePaste(std::string_view text)
 int64_t verticesNeeded(const PasteBlock& block, int32_t col, int32_t row)
 {
     return std::max<int64_t>(col + block.cols - 1, row + block.rows - 1);
+}
+
+namespace {
+
+std::string countOf(int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::vector<std::string> pasteNotes(const PasteOutcome& o)
+{
+    std::vector<std::string> notes;
+    if (o.disagreed)
+        notes.push_back(countOf(o.disagreed, "pair", "pairs") +
+                        " of the pasted block gave two different weights; the later one was kept (first at row " +
+                        std::to_string(o.disagreedRow) + ", column " + std::to_string(o.disagreedCol) + ").");
+    if (o.failed) {
+        std::string text = o.failedText.substr(0, 40);
+        notes.push_back(countOf(o.failed, "field", "fields") + " held no weight from 1 to 9999 and left " +
+                        (o.failed == 1 ? "its" : "each") + " cell empty (first at row " + std::to_string(o.failedRow) +
+                        ", column " + std::to_string(o.failedCol) + ": \"" + text + "\").");
+    }
+    if (o.decimals)
+        notes.push_back(countOf(o.decimals, "number", "numbers") +
+                        " written as decimals (such as \"80.0\") went in as the whole numbers they are.");
+    return notes;
 }
 
 namespace {
@@ -144,10 +119,22 @@ public:
             w_ = w;
         }
         int32_t col = col0_;
+        const bool decimalComma = fieldSeparator(line) == ';';
         forEachField(line, [&](std::string_view field) {
             bool canonical;
-            const int32_t weight = weightOf(field, canonical);
-            if (!weight && !isNoEdgeText(field) && outcome.failed++ == 0) {
+            int32_t weight = weightOf(field, canonical);
+            bool noEdge = !weight && isNoEdgeText(field);
+            if (!weight && !noEdge) {
+                // The number rule: "80.0" is typed "80", "0.0" is "0".
+                const NumberText n = readNumber(trimBlanks(field), decimalComma);
+                if (n.kind == NumberText::Decimal && (isWeight(n.value) || n.value == 0)) {
+                    weight = static_cast<int32_t>(n.value);
+                    canonical = true;
+                    noEdge = weight == 0;
+                    ++outcome.decimals;
+                }
+            }
+            if (!weight && !noEdge && outcome.failed++ == 0) {
                 outcome.failedCol = col;
                 outcome.failedRow = row;
                 outcome.failedText = std::string(field);
@@ -315,494 +302,45 @@ PasteOutcome applyPaste(Table& input, std::string_view text, int32_t col, int32_
     return paste.commit(input);
 }
 
-// ---------------------------------------------------------------- sources
-
-size_t MemorySource::read(char* buf, size_t cap)
-{
-    const size_t n = std::min(cap, bytes_.size() - pos_);
-    std::memcpy(buf, bytes_.data() + pos_, n);
-    pos_ += n;
-    return n;
-}
-
-FileSource::FileSource(const std::string& path)
-{
-    f_ = std::fopen(path.c_str(), "rb");
-    if (!f_) throw GraphFileError(std::string("cannot be read: ") + std::strerror(errno));
-    if (std::fseek(f_, 0, SEEK_END) == 0) size_ = std::ftell(f_);
-    std::rewind(f_);
-}
-
-FileSource::~FileSource()
-{
-    if (f_) std::fclose(f_);
-}
-
-size_t FileSource::read(char* buf, size_t cap)
-{
-    const size_t n = std::fread(buf, 1, cap, f_);
-    if (n == 0 && std::ferror(f_)) throw GraphFileError(std::string("cannot be read: ") + std::strerror(errno));
-    return n;
-}
-
-void FileSource::rewind()
-{
-    std::rewind(f_);
-}
-
-// ---------------------------------------------------------------- reading
-
-namespace {
-
-// A valid line is at most 10000 fields of a weight and a separator with
-// some blanks; far longer lines are not a graph.
-constexpr size_t kMaxLine = 16u << 20;
-constexpr size_t kChunk = 1u << 20;
-
-std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
-
-std::string at(int64_t line, size_t field) { return lineNo(line) + ", field " + std::to_string(field); }
-
-// A field as a message shows it: quoted, long ones cut.
-std::string shown(std::string_view field)
-{
-    std::string s(field.substr(0, 40));
-    if (field.size() > 40) {
-        // Do not cut inside a UTF-8 sequence.
-        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
-        if (!s.empty() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
-        s += "...";
-    }
-    return "\"" + s + "\"";
-}
-
-bool validUtf8(std::string_view s)
-{
-    size_t k = 0;
-    while (k < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[k]);
-        if (c < 0x80) {
-            ++k;
-            continue;
-        }
-        int len;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-        else return false;
-        if (k + static_cast<size_t>(len) > s.size()) return false;
-        for (int i = 1; i < len; ++i) {
-            const unsigned char d = static_cast<unsigned char>(s[k + static_cast<size_t>(i)]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        k += static_cast<size_t>(len);
-    }
-    return true;
-}
-
-// Lines of a source that arrives in chunks: line ends removed, byte-order
-// mark skipped, and the same line numbers as an editor shows.
-class LineReader {
-public:
-    explicit LineReader(ByteSource& source) : source_(source) { source_.rewind(); }
-
-    // The next line, valid until the next call; false at the end.
-    bool next(std::string_view& line)
-    {
-        for (;;) {
-            const size_t end = ends_.find(buf_, pos_);
-            if (end != std::string::npos && (buf_[end] == '\n' || end + 1 < buf_.size() || eof_)) {
-                line = std::string_view(buf_).substr(pos_, end - pos_);
-                pos_ = end + (buf_[end] == '\r' && end + 1 < buf_.size() && buf_[end + 1] == '\n' ? 2 : 1);
-                ++number_;
-                return true;
-            }
-            if (eof_) {
-                if (pos_ >= buf_.size()) return false;
-                line = std::string_view(buf_).substr(pos_);
-                pos_ = buf_.size();
-                ++number_;
-                return true;
-            }
-            if (buf_.size() - pos_ > kMaxLine) throw GraphFileError(lineNo(number_ + 1) + " is too long for a graph");
-            fill();
-        }
-    }
-
-    int64_t number() const { return number_; }
-    int64_t bytesRead() const { return bytesRead_; }
-
-private:
-    void fill()
-    {
-        ends_.reset();
-        buf_.erase(0, pos_);
-        pos_ = 0;
-        const size_t old = buf_.size();
-        buf_.resize(old + kChunk);
-        const size_t n = source_.read(buf_.data() + old, kChunk);
-        buf_.resize(old + n);
-        bytesRead_ += static_cast<int64_t>(n);
-        if (n == 0) eof_ = true;
-        if (first_ && buf_.size() >= 3) {
-            if (buf_.compare(0, 3, "\xEF\xBB\xBF") == 0) buf_.erase(0, 3);
-            first_ = false;
-        } else if (first_ && eof_) {
-            first_ = false;
-        }
-        if (first_ && !eof_) fill();  // fewer than 3 bytes so far
-    }
-
-    ByteSource& source_;
-    LineEndFinder ends_;
-    std::string buf_;
-    size_t pos_ = 0;
-    int64_t number_ = 0;
-    int64_t bytesRead_ = 0;
-    bool eof_ = false;
-    bool first_ = true;
-};
-
-bool isComment(std::string_view line)
-{
-    line = trimBlanks(line);
-    return !line.empty() && (line[0] == '#' || line[0] == '%');
-}
-
-bool isBlank(std::string_view line)
-{
-    return trimBlanks(line).empty();
-}
-
-// A field of a file: blanks around it and one pair of double quotes
-// (spreadsheets quote on export) removed.
-std::string_view fileField(std::string_view f)
-{
-    f = trimBlanks(f);
-    if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = trimBlanks(f.substr(1, f.size() - 2));
-    return f;
-}
-
-bool isNumber(std::string_view f)
-{
-    return parseNumber(f).has_value();
-}
-
-// What the first pass learns about the data lines (not comments, not blank).
-struct Shape {
-    int64_t lines = 0;
-    int64_t firstLine = 0;        // physical number of the first data line
-    std::vector<std::string> first;  // its fields, when there are few enough
-    size_t firstCount = 0;
-    int64_t secondLine = 0;
-    size_t restCount = 0;         // fields of the second data line
-    int64_t raggedLine = 0;       // first later line whose count differs from it
-    size_t raggedCount = 0;
-    bool allThree = true;
-    bool colFromOne = true;       // data line k starts with the label k
-    bool colAfterHeader = true;   // data line k >= 2 starts with the label k - 1
-};
-
-bool isLabel(std::string_view field, int64_t k)
-{
-    const std::optional<int32_t> v = parseNumber(fileField(field));
-    return v && *v == k;
-}
-
-Shape measure(ByteSource& source, SearchControl* control)
-{
-    Shape s;
-    LineReader lines(source);
-    std::string_view line;
-    while (lines.next(line)) {
-        if (line.find('\0') != std::string_view::npos)
-            throw GraphFileError("is not a text file (" + lineNo(lines.number()) + " holds a zero byte)");
-        if (!validUtf8(line)) throw GraphFileError("is not UTF-8 text (" + lineNo(lines.number()) + ")");
-        if (isComment(line) || isBlank(line)) continue;
-        if ((lines.number() & 1023) == 0) {
-            checkCancel(control);
-            if (control) control->done = lines.bytesRead();
-        }
-        ++s.lines;
-        size_t count = 0;
-        forEachField(line, [&](std::string_view f) {
-            if (count == 0) {
-                s.colFromOne &= isLabel(f, s.lines);
-                if (s.lines >= 2) s.colAfterHeader &= isLabel(f, s.lines - 1);
-            }
-            if (s.lines == 1 && count <= MaxVertices + 1) s.first.emplace_back(fileField(f));
-            ++count;
-        });
-        s.allThree &= count == 3;
-        if (s.lines == 1) {
-            s.firstLine = lines.number();
-            s.firstCount = count;
-        } else if (s.lines == 2) {
-            s.secondLine = lines.number();
-            s.restCount = count;
-        } else if (count != s.restCount && s.raggedLine == 0) {
-            s.raggedLine = lines.number();
-            s.raggedCount = count;
-        }
-    }
-    return s;
-}
-
-std::string fields(size_t n) { return std::to_string(n) + (n == 1 ? " field" : " fields"); }
-
-// Fields first[from ..] read 1, 2, 3, ..., and there are `count` of them.
-bool labelsFrom(const Shape& s, size_t from, size_t count)
-{
-    if (s.first.size() != s.firstCount || s.firstCount != from + count) return false;
-    for (size_t k = 0; k < count; ++k)
-        if (!isLabel(s.first[from + k], static_cast<int64_t>(k) + 1)) return false;
-    return true;
-}
-
-struct MatrixLayout {
-    int32_t n = 0;
-    bool labelRow = false;
-    bool labelCol = false;
-};
-
-void checkVertexCount(int64_t n)
-{
-    if (n > MaxVertices)
-        throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertices; at most 9999 are possible");
-    if (n < 2) throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertex; a graph needs at least 2");
-}
-
-MatrixLayout matrixLayout(const Shape& s)
-{
-    const int64_t lines = s.lines;
-    if (lines == 1) checkVertexCount(1);
-    if (s.raggedLine)
-        throw GraphFileError("has ragged lines: " + lineNo(s.secondLine) + " has " + fields(s.restCount) + ", " +
-                             lineNo(s.raggedLine) + " has " + fields(s.raggedCount));
-    const int64_t rest = static_cast<int64_t>(s.restCount);
-    const int64_t first = static_cast<int64_t>(s.firstCount);
-    MatrixLayout m;
-    if (first == rest) {
-        if (rest == lines) {
-            // Square: labels only when the first line and column both hold
-            // them (a corner field before the first line's labels).
-            if (!isNumber(s.first.empty() ? "" : s.first[0]) && labelsFrom(s, 1, static_cast<size_t>(lines - 1)) &&
-                s.colAfterHeader) {
-                checkVertexCount(lines - 1);
-                return {static_cast<int32_t>(lines - 1), true, true};
-            }
-            checkVertexCount(lines);
-            return {static_cast<int32_t>(lines), false, false};
-        }
-        if (rest == lines + 1 && s.colFromOne) {
-            checkVertexCount(lines);
-            return {static_cast<int32_t>(lines), false, true};
-        }
-        if (rest == lines - 1 && labelsFrom(s, 0, static_cast<size_t>(rest))) {
-            checkVertexCount(rest);
-            return {static_cast<int32_t>(rest), true, false};
-        }
-        checkVertexCount(std::max(lines, rest));
-        throw GraphFileError("is not square: " + std::to_string(lines) + " lines of " + fields(s.restCount));
-    }
-    // Labels along the top without a corner field, then lines that start
-    // with their labels.
-    if (rest == lines && first == lines - 1 && labelsFrom(s, 0, static_cast<size_t>(first)) && s.colAfterHeader) {
-        checkVertexCount(first);
-        return {static_cast<int32_t>(first), true, true};
-    }
-    checkVertexCount(std::max(lines, rest) - 1);
-    throw GraphFileError("has ragged lines: " + lineNo(s.firstLine) + " has " + fields(s.firstCount) + ", " +
-                         lineNo(s.secondLine) + " has " + fields(s.restCount));
-}
-
-std::string weightText(uint16_t w) { return w ? "weight " + std::to_string(w) : "no edge"; }
-
-Graph readMatrix(ByteSource& source, const MatrixLayout& m, SearchControl* control)
-{
-    const int32_t n = m.n;
-    Graph g;
-    g.form = GraphForm::Matrix;
-    g.n = n;
-    g.upper.assign(Graph::pairIndex(1, n) + static_cast<size_t>(n - 1), 0);
-    std::vector<int64_t> lineOfRow(static_cast<size_t>(n) + 1, 0);
-    // Lines come a band of 64 at a time: a line's fields left of the
-    // diagonal land in the pair list one after another, but those right of
-    // it would land a column apart each. They wait in the band and go in
-    // 64 pairs at a time.
-    constexpr int32_t kBand = CellStore::kTileSide;
-    std::vector<uint16_t> band(static_cast<size_t>(kBand) * static_cast<size_t>(n), 0);
-    int32_t i0 = 1;  // vertex of the band's first line
-    auto flushBand = [&](int32_t end) {  // lines i0 .. end - 1 are in the band
-        for (int32_t j = i0 + 1; j <= n; ++j) {
-            uint16_t* to = &g.upper[Graph::pairIndex(i0, j)];
-            for (int32_t i = i0; i < std::min(end, j); ++i)
-                to[i - i0] = band[static_cast<size_t>(i - i0) * n + static_cast<size_t>(j - 1)];
-        }
-        i0 = end;
-    };
-    const size_t skip = m.labelCol ? 1 : 0;
-    LineReader lines(source);
-    std::string_view line;
-    int32_t i = m.labelRow ? 0 : 1;  // vertex of the current line
-    while (lines.next(line)) {
-        if (isComment(line) || isBlank(line)) continue;
-        if (i == 0) {
-            i = 1;
-            continue;
-        }
-        checkCancel(control);
-        if (control) control->done = control->total / 2 + lines.bytesRead();
-        lineOfRow[static_cast<size_t>(i)] = lines.number();
-        uint16_t* row = &band[static_cast<size_t>(i - i0) * n];
-        const uint16_t* left = i > 1 ? &g.upper[Graph::pairIndex(1, i)] : nullptr;
-        size_t field = 0;
-        forEachField(line, [&](std::string_view raw) {
-            const size_t k = field++;
-            if (k < skip) return;
-            const int32_t j = static_cast<int32_t>(k - skip) + 1;
-            if (j == i) return;  // the diagonal is ignored
-            const std::string_view f = fileField(raw);
-            uint16_t w = 0;
-            if (!isNoEdgeText(f)) {
-                w = static_cast<uint16_t>(weightOf(f));
-                if (!w) throw GraphFileError(at(lines.number(), k + 1) + ": " + shown(f) +
-                                             " is not a weight from 1 to 9999");
-            }
-            if (j > i) {
-                row[j - 1] = w;
-                return;
-            }
-            // Line j gave this pair before: still in the band, or in the list.
-            const uint16_t mirror = j >= i0 ? band[static_cast<size_t>(j - i0) * n + static_cast<size_t>(i - 1)]
-                                            : left[j - 1];
-            if (mirror != w)
-                throw GraphFileError(at(lines.number(), k + 1) + " has " + weightText(w) + ", but " +
-                                     at(lineOfRow[static_cast<size_t>(j)], static_cast<size_t>(i) + skip) +
-                                     " has " + weightText(mirror) + ": the matrix is not symmetric");
-        });
-        ++i;
-        if (i - i0 == kBand) flushBand(i);
-    }
-    flushBand(i);
-    return g;
-}
-
-int32_t vertexOf(std::string_view f, int64_t line, size_t field)
-{
-    const std::optional<int32_t> v = parseNumber(f);
-    if (!v || *v < 0) throw GraphFileError(at(line, field) + ": " + shown(f) + " is not a vertex number");
-    if (*v == 0) throw GraphFileError(at(line, field) + ": there is no vertex 0; vertices are numbered from 1");
-    if (*v > MaxVertices)
-        throw GraphFileError(at(line, field) + ": vertex " + std::to_string(*v) + " is more than 9999 vertices allow");
-    return *v;
-}
-
-// The next line that holds data: comments and blank lines are skipped, and
-// so is the header line while `header` is still set.
-bool nextDataLine(LineReader& lines, std::string_view& line, bool& header)
-{
-    while (lines.next(line)) {
-        if (isComment(line) || isBlank(line)) continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        return true;
-    }
-    return false;
-}
-
-// The first line of the list that names the pair (u, v), either way round.
-int64_t firstLineOf(ByteSource& source, bool header, int32_t u, int32_t v)
-{
-    LineReader lines(source);
-    std::string_view line;
-    while (nextDataLine(lines, line, header)) {
-        const std::vector<std::string_view> f = splitFields(line);
-        const std::optional<int32_t> a = tryParseInt(fileField(f[0])), b = tryParseInt(fileField(f[1]));
-        if (a && b && ((*a == u && *b == v) || (*a == v && *b == u))) return lines.number();
-    }
-    return 0;
-}
-
-Graph readEdgeList(ByteSource& source, bool header, SearchControl* control)
-{
-    Graph g;
-    g.form = GraphForm::EdgeList;
-    int32_t n = 0;
-    LineReader lines(source);
-    std::string_view line;
-    while (nextDataLine(lines, line, header)) {
-        if ((lines.number() & 1023) == 0) {
-            checkCancel(control);
-            if (control) control->done = control->total / 2 + lines.bytesRead();
-        }
-        std::string_view f[3];
-        size_t k = 0;
-        forEachField(line, [&](std::string_view raw) { f[k++] = fileField(raw); });
-        const int64_t at_ = lines.number();
-        const int32_t u = vertexOf(f[0], at_, 1), v = vertexOf(f[1], at_, 2);
-        const int32_t w = weightOf(f[2]);
-        if (!w) throw GraphFileError(at(at_, 3) + ": " + shown(f[2]) + " is not a weight from 1 to 9999");
-        if (u == v) throw GraphFileError(lineNo(at_) + ": an edge from vertex " + std::to_string(u) + " to itself");
-        const int32_t hi = std::max(u, v), lo = std::min(u, v);
-        if (hi > n) {
-            n = hi;
-            g.upper.resize(Graph::pairIndex(1, n) + static_cast<size_t>(n - 1), 0);
-        }
-        uint16_t& slot = g.upper[Graph::pairIndex(lo, hi)];
-        if (slot && slot != w) {
-            const uint16_t before = slot;
-            throw GraphFileError(lineNo(at_) + " gives the edge " + std::to_string(u) + "-" + std::to_string(v) +
-                                 " weight " + std::to_string(w) + ", but " +
-                                 lineNo(firstLineOf(source, header, u, v)) + " gave it weight " +
-                                 std::to_string(before));
-        }
-        slot = static_cast<uint16_t>(w);
-    }
-    g.n = std::max(n, 2);
-    g.upper.resize(Graph::pairIndex(1, g.n) + static_cast<size_t>(g.n - 1), 0);
-    return g;
-}
-
-}  // namespace
-
-Graph readGraph(ByteSource& source, SearchControl* control)
-{
-    int64_t size = 0;
-    if (auto* file = dynamic_cast<FileSource*>(&source)) size = file->size();
-    // Two passes over the bytes: shape, then weights.
-    if (control) control->total = 2 * size;
-    const Shape s = measure(source, control);
-    if (s.lines == 0) throw GraphFileError("holds no weights");
-    // A header names the columns: some field is neither a number nor one
-    // of the ways a matrix writes "no edge".
-    const bool header = std::any_of(s.first.begin(), s.first.end(),
-                                    [](const std::string& f) { return !isNumber(f) && !isNoEdgeText(f); });
-    if (s.allThree && (s.lines != 3 || header)) return readEdgeList(source, header, control);
-    return readMatrix(source, matrixLayout(s), control);
-}
+// ---------------------------------------------------------------- loading
 
 void loadGraph(Table& input, const Graph& g)
 {
     assert(input.colCount() > g.n && input.rowCount() > g.n);
     const int32_t n = g.n;
-    // A strip of 64 columns at a time, filled so that the pair list is read
-    // in its own order: above the diagonal down each column, below it along
-    // each row.
+    // A strip of 64 columns at a time. Dense: filled so that the pair list
+    // is read in its own order (above the diagonal down each column, below
+    // it along each row). Sparse: each column's edges, both ends, found
+    // through a count-sorted index.
     constexpr int32_t kStrip = CellStore::kTileSide;
     std::vector<CellCode> strip(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
     auto codeOf = [](uint16_t w) { return w ? CellStore::codeOfInt(w) : CellStore::kEmpty; };
     Table::Bulk bulk(input);
+    std::vector<uint32_t> start;
+    std::vector<std::pair<uint16_t, uint16_t>> byColumn;  // (row, weight)
+    if (!g.dense()) {
+        start.assign(static_cast<size_t>(n) + 2, 0);
+        for (const GraphEdge& e : g.edges) ++start[e.a + 1], ++start[e.b + 1];
+        for (int32_t c = 1; c <= n + 1; ++c) start[static_cast<size_t>(c)] += start[static_cast<size_t>(c - 1)];
+        byColumn.resize(g.edges.size() * 2);
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (const GraphEdge& e : g.edges) {
+            byColumn[next[e.b]++] = {e.a, e.w};
+            byColumn[next[e.a]++] = {e.b, e.w};
+        }
+    }
     for (int32_t c0 = 1; c0 <= n; c0 += kStrip) {
         const int32_t w = std::min(kStrip, n - c0 + 1);
+        if (!g.dense()) {
+            std::fill(strip.begin(), strip.begin() + static_cast<ptrdiff_t>(w) * n, CellStore::kEmpty);
+            for (int32_t k = 0; k < w; ++k) {
+                const int32_t c = c0 + k;
+                for (uint32_t i = start[static_cast<size_t>(c)]; i < start[static_cast<size_t>(c) + 1]; ++i)
+                    strip[static_cast<size_t>(k) * n + byColumn[i].first - 1] = codeOf(byColumn[i].second);
+            }
+            bulk.cells().writeBlock(c0, 1, w, n, strip.data(), static_cast<size_t>(n));
+            continue;
+        }
         for (int32_t k = 0; k < w; ++k) {
             const int32_t c = c0 + k;
             CellCode* col = &strip[static_cast<size_t>(k) * n];
@@ -908,22 +446,62 @@ void writeCells(const Table& table, int32_t col, int32_t row, int32_t cols, int3
     b.flush();
 }
 
-void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchControl* control)
+namespace {
+
+// A name as a field: quoted when it holds the separator, a quote or a line
+// end, or has blanks around it.
+std::string nameField(const std::string& name, char sep)
+{
+    if (name.find_first_of(std::string("\"\r\n") + sep) == std::string::npos && trimBlanks(name) == name) return name;
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+// Whether row 1 reads (empty), then 1 .. n - 1 in some order: it would
+// open as labels around a smaller matrix.
+bool looksLabelled(const CellStore& cells, int32_t n)
+{
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    for (int32_t k = 2; k <= n; ++k) {
+        const int32_t w = weightOf(cells.text(k, 1));
+        if (w < 1 || w > n - 1 || seen[static_cast<size_t>(w)]) return false;
+        seen[static_cast<size_t>(w)] = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchControl* control, const VertexNames& names,
+                       char sep)
 {
     checkWritable(input, n, control);
     const CellStore& cells = input.cells();
-    // A first line reading "(empty), 1, 2, ..., n - 1" would open as labels
-    // around a smaller matrix: such a block gets real labels.
-    bool labels = true;
-    for (int32_t k = 2; k <= n && labels; ++k) labels = weightOf(cells.text(k, 1)) == k - 1;
-    Buffered b(out);
+    const bool labels = !names.empty() || looksLabelled(cells, n);
+    std::vector<std::string> label;
     if (labels) {
+        bool allNumbers = true;
         for (int32_t k = 1; k <= n; ++k) {
-            b.put(',');
-            b.putInt(k);
+            label.push_back(nameField(names.label(k), sep));
+            allNumbers &= readNumber(names.label(k)).kind != NumberText::NotANumber;
         }
-        b.put('\n');
+        // Names that all look like numbers need a corner that is no number,
+        // or they would open as vertex numbers.
+        Buffered head(out);
+        if (allNumbers && !names.empty()) head.put("vertex");
+        for (int32_t k = 1; k <= n; ++k) {
+            head.put(sep);
+            head.put(label[static_cast<size_t>(k - 1)]);
+            head.mayFlush();
+        }
+        head.put('\n');
+        head.flush();
     }
+    Buffered b(out);
     Strip strip(cells, 1, n);
     for (int32_t r0 = 0; r0 < n; r0 += CellStore::kTileSide) {
         checkCancel(control);
@@ -931,12 +509,12 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
         strip.load(1 + r0, h);
         for (int32_t r = 0; r < h; ++r) {
             if (labels) {
-                b.putInt(r0 + r + 1);
-                b.put(',');
+                b.put(label[static_cast<size_t>(r0 + r)]);
+                b.put(sep);
             }
             for (int32_t c = 0; c < n; ++c) {
-                if (c) b.put(',');
-                if (c != r0 + r) putField(b, cells, strip.at(c, r), ',');
+                if (c) b.put(sep);
+                if (c != r0 + r) putField(b, cells, strip.at(c, r), sep);
             }
             b.put('\n');
             b.mayFlush();
@@ -945,12 +523,19 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
     b.flush();
 }
 
-void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* control)
+void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* control, const VertexNames& names)
 {
     checkWritable(input, n, control);
     const CellStore& cells = input.cells();
     Buffered b(out);
     b.put("u,v,w\n");
+    std::vector<std::string> label;
+    if (!names.empty())
+        for (int32_t k = 1; k <= n; ++k) label.push_back(nameField(names.label(k), ','));
+    auto putVertex = [&](int32_t v) {
+        if (label.empty()) b.putInt(v);
+        else b.put(label[static_cast<size_t>(v - 1)]);
+    };
     // Ordered by v, then u: the reader fills its pair list in that order,
     // one run after another.
     std::vector<CellCode> column(static_cast<size_t>(n));
@@ -961,12 +546,13 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
         for (int32_t u = 1; u < v; ++u) {
             const CellCode code = column[static_cast<size_t>(u - 1)];
             if (code == CellStore::kEmpty) continue;
-            b.putInt(u);
+            putVertex(u);
             b.put(',');
-            b.putInt(v);
+            putVertex(v);
             b.put(',');
             putField(b, cells, code, ',');
             b.put('\n');
+            b.mayFlush();
         }
         b.mayFlush();
     }

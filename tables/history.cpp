@@ -22,6 +22,8 @@ struct History::Record {
     std::unique_ptr<CellStore> tiles;
     std::vector<CellStore::TileKey> tileKeys;
     std::unordered_set<uint64_t> tileSet;  // tileKeys, to look up
+    bool namesChanged = false;
+    VertexNames namesBefore, namesAfter;
 
     static uint64_t key(int col, int row) { return (uint64_t(uint32_t(col)) << 32) | uint32_t(row); }
     void addTiles(const std::vector<CellStore::TileKey>& keys)
@@ -29,7 +31,10 @@ struct History::Record {
         for (const CellStore::TileKey k : keys)
             if (tileSet.insert(key(k.col, k.row)).second) tileKeys.push_back(k);
     }
-    bool empty() const { return cells.empty() && tileKeys.empty() && countBefore == countAfter; }
+    bool empty() const
+    {
+        return cells.empty() && tileKeys.empty() && countBefore == countAfter && namesBefore == namesAfter;
+    }
     size_t bytes() const
     {
         size_t total = sizeof(Record) + label.capacity() + (tiles ? tiles->bytes() : 0) +
@@ -134,6 +139,19 @@ void History::beginTyping(int col, int row)
     if (row != col) r.cells.push_back({row, col, input_.text(row, col), {}});
 }
 
+void History::setNamesSetter(std::function<void(VertexNames)> setter)
+{
+    setNames_ = std::move(setter);
+}
+
+void History::namesWillChange(const VertexNames& before, const VertexNames& after)
+{
+    if (replaying_ || !open_ || typing_) return;
+    if (!open_->namesChanged) open_->namesBefore = before;
+    open_->namesChanged = true;
+    open_->namesAfter = after;
+}
+
 void History::countWillChange()
 {
     if (typing_) close();
@@ -198,10 +216,12 @@ void History::apply(Record& r, bool forward)
         setCount(r.countAfter);
         swapTiles();
         for (const Record::Cell& c : r.cells) input_.setText(c.col, c.row, c.after);
+        if (r.namesChanged && setNames_) setNames_(r.namesAfter);
     } else {
         for (auto it = r.cells.rbegin(); it != r.cells.rend(); ++it) input_.setText(it->col, it->row, it->before);
         swapTiles();
         setCount(r.countBefore);
+        if (r.namesChanged && setNames_) setNames_(r.namesBefore);
     }
 }
 

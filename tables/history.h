@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tables/cell_store.h"
+#include "tables/vertex_names.h"
 
 namespace velorn {
 
@@ -65,6 +66,8 @@ public:
     // How a count is set back: as if typed into the count control. Until
     // set, the table's count is set directly.
     void setCountSetter(std::function<void(int32_t count)> setter);
+    // How the vertex names are set back (the document's own setter).
+    void setNamesSetter(std::function<void(VertexNames names)> setter);
 
     // A cell editor opened on (col, row): typing there changes the cell
     // and its mirror until endTyping, when the confirmed edit is one step.
@@ -88,6 +91,9 @@ public:
 
     // From the document: the input table's count is about to change.
     void countWillChange();
+    // From the document: the names change from `before` to `after`; part
+    // of the open step (an open or a paste brings its names with it).
+    void namesWillChange(const VertexNames& before, const VertexNames& after);
 
 private:
     struct Record;
@@ -99,6 +105,7 @@ private:
     Table& input_;
     size_t capBytes_;
     std::function<void(int32_t)> setCount_;
+    std::function<void(VertexNames)> setNames_;
     std::vector<std::unique_ptr<Record>> undo_;  // oldest first
     std::vector<std::unique_ptr<Record>> redo_;  // next to redo last
     std::unique_ptr<Record> open_;

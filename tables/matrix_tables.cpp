@@ -7,7 +7,10 @@
 
 namespace velorn {
 
-MatrixTables::MatrixTables() = default;
+MatrixTables::MatrixTables()
+{
+    history_.setNamesSetter([this](VertexNames names) { setNames(std::move(names)); });
+}
 
 MatrixTables::~MatrixTables() = default;
 
@@ -73,6 +76,7 @@ void MatrixTables::setNames(VertexNames names)
 {
     Operation op(*this);
     if (names == names_) return;
+    history_.namesWillChange(names_, names);
     names_ = std::move(names);
     pending_.names = true;
 }

@@ -254,8 +254,8 @@ std::string randomStep(MatrixTables& t, std::mt19937& rng)
     default: {
         Graph g;
         g.n = 2 + static_cast<int>(rng() % (kReach - 3));
-        g.upper.resize(Graph::pairIndex(g.n - 1, g.n) + 1);
-        for (uint16_t& w : g.upper) w = static_cast<uint16_t>(rng() % 3 ? 0 : 1 + rng() % 400);
+        g.upper = BigArray<uint16_t>(Graph::pairCount(g.n));
+        for (size_t k = 0; k < g.upper.size(); ++k) g.upper[k] = static_cast<uint16_t>(rng() % 3 ? 0 : 1 + rng() % 400);
         History::Step step(t.history(), "Open");
         applyVertexCount(t, FormatInt(g.n));
         step.keepTiles(1, 1, g.n, g.n);

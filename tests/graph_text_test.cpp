@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/graph_reader.h"
 #include "tables/graph_text.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     GraphText, SplitTest,
     ::testing::Values(SplitCase{"Tabs", "1\t\t~\t0", "1||~|0"}, SplitCase{"TabsWinOverCommas", "1,2\t3", "1,2|3"},
                       SplitCase{"Commas", "1,,3", "1||3"}, SplitCase{"CommasKeepBlanks", "1, 2", "1| 2"},
-                      SplitCase{"CommasWinOverSemicolons", "1;2,3", "1;2|3"}, SplitCase{"Semicolons", "4;;5", "4||5"},
+                      SplitCase{"CommasWinOverSemicolons", "1;2,x", "1;2|x"},
+                      SplitCase{"DecimalCommasUnderSemicolons", "1;31,0;;7", "1|31,0||7"}, SplitCase{"Semicolons", "4;;5", "4||5"},
                       SplitCase{"BlankRuns", "  7   8 9  ", "7|8|9"}, SplitCase{"OneField", "12", "12"},
                       SplitCase{"EmptyLine", "", ""}, SplitCase{"TrailingTab", "1\t", "1|"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -76,6 +78,43 @@ TEST(GraphText, FieldMeanings)
     EXPECT_FALSE(isNoEdgeText("00"));
 }
 
+struct NumberCase {
+    const char* name;
+    const char* text;
+    bool decimalComma;
+    NumberText::Kind kind;
+    int64_t value;
+};
+
+class NumberRuleTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberRuleTest, ReadsWholeNumbersInEveryForm)
+{
+    const NumberText n = readNumber(GetParam().text, GetParam().decimalComma);
+    EXPECT_EQ(n.kind, GetParam().kind);
+    if (n.whole()) {
+        EXPECT_EQ(n.value, GetParam().value);
+    }
+}
+
+constexpr auto W = NumberText::Whole, D = NumberText::Decimal, F = NumberText::Fraction, X = NumberText::NotANumber;
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphText, NumberRuleTest,
+    ::testing::Values(NumberCase{"Plain", "80", false, W, 80}, NumberCase{"TypedForms", "$A", false, W, 10},
+                      NumberCase{"PointZero", "80.0", false, D, 80}, NumberCase{"TwoDecimals", "7.00", false, D, 7},
+                      NumberCase{"Exponent", "8.0e+01", false, D, 80},
+                      NumberCase{"NumpyDefault", "8.000000000000000000e+01", false, D, 80},
+                      NumberCase{"ShortExponent", "1e1", false, D, 10}, NumberCase{"TrailingPoint", "5.", false, D, 5},
+                      NumberCase{"ZeroDecimal", "0.000000000000000000e+00", false, D, 0},
+                      NumberCase{"DecimalComma", "31,0", true, D, 31}, NumberCase{"CommaNotDecimal", "31,0", false, X, 0},
+                      NumberCase{"Fraction", "12.5", false, F, 0}, NumberCase{"SmallExponent", "1e-1", false, F, 0},
+                      NumberCase{"NegativeExponentWhole", "250e-1", false, D, 25},
+                      NumberCase{"Huge", "1e99999", false, D, int64_t(1) << 40}, NumberCase{"Word", "abc", false, X, 0},
+                      NumberCase{"ExponentOnly", "e5", false, X, 0}, NumberCase{"Dot", ".", false, X, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
 // ---------------------------------------------------------------- paste
 
 TEST(GraphText, PasteBlockSizeAndVerticesNeeded)
@@ -101,6 +140,19 @@ std::string rows(const Table& t, int n)
         s += r < n ? "/" : "";
     }
     return s;
+}
+
+TEST(GraphText, PasteReadsDecimalsAsTheWholeNumbersTheyAre)
+{
+    Table in(6, 6);
+    const PasteOutcome o = applyPaste(in, "80.0;31,0;0.0;12.5\n", 2, 1);
+    EXPECT_EQ(rows(in, 5), ". 80 31 . ./80 . . . ./31 . . . ./. . . . ./. . . . .");
+    EXPECT_EQ(o.decimals, 3);
+    EXPECT_EQ(o.failed, 1);
+    EXPECT_EQ(o.failedText, "12.5");
+    const std::vector<std::string> notes = pasteNotes(o);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "3 numbers written as decimals (such as \"80.0\") went in as the whole numbers they are.");
 }
 
 TEST(GraphText, PasteAppliesEachFieldAsTypedAndMirrors)
@@ -204,125 +256,12 @@ TEST(GraphText, PasteMatchesTypingEveryFieldOnRandomBlocks)
 
 // ---------------------------------------------------------------- reading
 
-// Edges of a graph as "i-j:w" in index order, then "n=N".
-std::string edges(const Graph& g)
-{
-    std::string s;
-    for (int j = 2; j <= g.n; ++j)
-        for (int i = 1; i < j; ++i)
-            if (const int w = g.weight(i, j)) s += std::to_string(i) + "-" + std::to_string(j) + ":" + std::to_string(w) + " ";
-    return s + "n=" + std::to_string(g.n);
-}
-
 Graph read(std::string_view text)
 {
-    MemorySource src(text);
-    return readGraph(src);
-}
-
-struct GoodFile {
-    const char* name;
-    const char* text;
-    GraphForm form;
-    const char* edges;
-};
-
-class GoodFileTest : public ::testing::TestWithParam<GoodFile> {};
-
-TEST_P(GoodFileTest, Reads)
-{
-    const Graph g = read(GetParam().text);
-    EXPECT_EQ(g.form, GetParam().form);
-    EXPECT_EQ(edges(g), GetParam().edges);
-}
-
-constexpr GraphForm M = GraphForm::Matrix, E = GraphForm::EdgeList;
-
-INSTANTIATE_TEST_SUITE_P(
-    GraphText, GoodFileTest,
-    ::testing::Values(
-        GoodFile{"MatrixCommas", ",5,\n5,,7\n,7,\n", M, "1-2:5 2-3:7 n=3"},
-        GoodFile{"MatrixNoEdgeForms", "0 5 ~ -\n5 0 inf 2\n~ inf 0 \xE2\x88\x9E\n- 2 \xE2\x88\x9E 0\n", M,
-                 "1-2:5 2-4:2 n=4"},
-        GoodFile{"MatrixTabsCrlfBomComments", "\xEF\xBB\xBF# graph\r\n% more\r\n\t3\r\n3\t\r\n\r\n", M, "1-2:3 n=2"},
-        GoodFile{"MatrixDiagonalIgnored", "x,4\n4,junk\n", M, "1-2:4 n=2"},
-        GoodFile{"MatrixWeightForms", ",05,\" 7\"\n5,,$A\n7,10,\n", M, "1-2:5 1-3:7 2-3:10 n=3"},
-        GoodFile{"MatrixLabelsBoth", ",1,2,3\n1,,2,\n2,2,,9\n3,,9,\n", M, "1-2:2 2-3:9 n=3"},
-        GoodFile{"MatrixLabelsNoCorner", "1;2;3\n1;;2;\n2;2;;9\n3;;9;\n", M, "1-2:2 2-3:9 n=3"},
-        GoodFile{"MatrixLabelRowOnly", "1 2 3 4\n0 2 0 0\n2 0 9 0\n0 9 0 0\n0 0 0 0\n", M, "1-2:2 2-3:9 n=4"},
-        GoodFile{"MatrixLabelColumnOnly", "1,,2,,\n2,2,,9,\n3,,9,,\n4,,,,\n", M, "1-2:2 2-3:9 n=4"},
-        GoodFile{"ThreeByThreeIsAMatrix", "0 1 2\n1 0 3\n2 3 0\n", M, "1-2:1 1-3:2 2-3:3 n=3"},
-        GoodFile{"EdgeListHeader", "source,target,weight\n1,2,5\n3,2,7\n", E, "1-2:5 2-3:7 n=3"},
-        GoodFile{"EdgeListNoHeader", "1 2 5\n2 3 7\n", E, "1-2:5 2-3:7 n=3"},
-        GoodFile{"EdgeListFourLines", "1 2 5\n2 3 7\n3 4 1\n4 1 2\n", E, "1-2:5 2-3:7 1-4:2 3-4:1 n=4"},
-        GoodFile{"EdgeListTwiceSameWeight", "u v w\n1 2 5\n2 1 5\n4 3 1\n", E, "1-2:5 3-4:1 n=4"},
-        GoodFile{"EdgeListHeaderOnly", "u,v,w\n", E, "n=2"},
-        GoodFile{"EdgeListOneEdgeFarVertex", "u\tv\tw\n1\t9999\t3\n", E, "1-9999:3 n=9999"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct BadFile {
-    const char* name;
-    std::string text;
-    const char* message;
-};
-
-class BadFileTest : public ::testing::TestWithParam<BadFile> {};
-
-TEST_P(BadFileTest, SaysWhereAndWhat)
-{
-    try {
-        read(GetParam().text);
-        ADD_FAILURE() << "read without error";
-    } catch (const GraphFileError& e) {
-        EXPECT_STREQ(e.what(), GetParam().message);
-    }
-}
-
-std::string repeated(std::string_view line, int times)
-{
-    std::string s;
-    for (int k = 0; k < times; ++k) s += line;
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    GraphText, BadFileTest,
-    ::testing::Values(
-        BadFile{"NotAWeight", "# c\n,1,2\n1,,12000\n2,12000,\n", "line 3, field 3: \"12000\" is not a weight from 1 to 9999"},
-        BadFile{"NegativeWeight", ",-4\n-4,\n", "line 1, field 2: \"-4\" is not a weight from 1 to 9999"},
-        BadFile{"LongFieldCut", std::string(",") + std::string(50, 'a') + "\n,\n",
-                "line 1, field 2: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" is not a weight from 1 to 9999"},
-        BadFile{"Ragged", ",1,2\n1,\n2,,\n", "has ragged lines: line 2 has 2 fields, line 3 has 3 fields"},
-        BadFile{"RaggedFirstLine", ",1\n1,,2\n2,2,\n", "has ragged lines: line 1 has 2 fields, line 2 has 3 fields"},
-        BadFile{"NotSquare", ",1\n1,\n1,\n", "is not square: 3 lines of 2 fields"},
-        BadFile{"NotSymmetric", ",5,\n5,,7\n,8,\n",
-                "line 3, field 2 has weight 8, but line 2, field 3 has weight 7: the matrix is not symmetric"},
-        BadFile{"NotSymmetricNoEdge", "%\n,5\n,\n",
-                "line 3, field 1 has no edge, but line 2, field 2 has weight 5: the matrix is not symmetric"},
-        BadFile{"EdgeTwice", "u,v,w\n1,2,5\n\n2,3,1\n2,1,6\n",
-                "line 5 gives the edge 2-1 weight 6, but line 2 gave it weight 5"},
-        BadFile{"EdgeWeight", "1 2 5\n2 3 0\n3 4 1\n4 5 1\n", "line 2, field 3: \"0\" is not a weight from 1 to 9999"},
-        BadFile{"VertexZero", "1 2 5\n0 3 1\n", "line 2, field 1: there is no vertex 0; vertices are numbered from 1"},
-        BadFile{"VertexTooLarge", "1 10000 5\n2 3 1\n", "line 1, field 2: vertex 10000 is more than 9999 vertices allow"},
-        BadFile{"VertexNotANumber", "a,b,c\n1,x,5\n", "line 2, field 2: \"x\" is not a vertex number"},
-        BadFile{"Loop", "1 1 5\n1 2 5\n", "line 1: an edge from vertex 1 to itself"},
-        BadFile{"TooManyVertices", repeated(",\n", 10000), "holds a matrix of 10000 vertices; at most 9999 are possible"},
-        BadFile{"OneVertex", "5\n", "holds a matrix of 1 vertex; a graph needs at least 2"},
-        BadFile{"Empty", "", "holds no weights"},
-        BadFile{"OnlyComments", "\xEF\xBB\xBF# nothing\n\n", "holds no weights"},
-        BadFile{"ZeroByte", std::string("1,2\n2,\0,\n", 9), "is not a text file (line 2 holds a zero byte)"},
-        BadFile{"NotUtf8", "1,2\n\xFF\xFE,\n", "is not UTF-8 text (line 2)"},
-        BadFile{"LongLine", std::string(17u << 20, '1'), "line 1 is too long for a graph"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(GraphText, UnreadableFile)
-{
-    try {
-        FileSource src("/nonexistent/velorn/graph.csv");
-        ADD_FAILURE();
-    } catch (const GraphFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot be read: No such file or directory");
-    }
+    std::string bytes(text);
+    const ReadOutcome r = readGraphText(bytes, "", {});
+    EXPECT_FALSE(r.question);
+    return r.graph;
 }
 
 // ---------------------------------------------------------------- writing and round trips

@@ -1,15 +1,23 @@
 // The readers of pasted and file text on any bytes. A paste must leave the
 // same input table as typing each field into its cell and confirming it
-// (checkWeight), and a table in which every pair obeys the weight rule. A
-// file must give a GraphFileError with a message, or a graph whose weights
-// are 1 .. 9999, which then saves as a matrix and as an edge list that both
-// open to the same graph.
+// (checkWeight; a whole number written as a decimal typed as that number),
+// and a table in which every pair obeys the weight rule. A file of any
+// format must give a GraphFileError with a message, or a graph whose
+// weights are 1 .. 9999, which then saves as a matrix and as an edge list
+// that both open to the same graph. A source that changes while it is read
+// must give an error, never a graph.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "tables/byte_source.h"
+#include "tables/graph_reader.h"
 #include "tables/graph_text.h"
+#include "tables/number_text.h"
+#include "tables/read_fields.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
 #include "tables/random_fill.h"
@@ -75,8 +83,14 @@ void fuzzPaste(FuzzedDataProvider& in)
     int r = row;
     velorn::forEachLine(text, [&](std::string_view line) {
         int c = col;
+        const bool decimalComma = velorn::fieldSeparator(line) == ';';
         velorn::forEachField(line, [&](std::string_view f) {
-            b.StringGrid1.setText(c, r, f);
+            std::string typed(f);
+            const velorn::NumberText n = velorn::readNumber(velorn::trimBlanks(f), decimalComma);
+            if (!velorn::isWeightText(f) && !velorn::isNoEdgeText(f) && n.kind == velorn::NumberText::Decimal &&
+                n.value >= 0 && n.value <= 9999)
+                typed = velorn::FormatInt(static_cast<int32_t>(n.value));
+            b.StringGrid1.setText(c, r, typed);
             velorn::checkWeight(b.StringGrid1, c, r);
             ++c;
         });
@@ -96,46 +110,115 @@ void fuzzPaste(FuzzedDataProvider& in)
 std::string edgesOf(const Graph& g)
 {
     std::string s = std::to_string(g.n) + ":";
-    for (int32_t j = 2; j <= g.n; ++j)
-        for (int32_t i = 1; i < j; ++i)
-            if (const uint16_t w = g.weight(i, j)) s += " " + std::to_string(i) + "-" + std::to_string(j) + "=" + std::to_string(w);
+    g.forEachEdge([&](int32_t i, int32_t j, uint16_t w) {
+        s += " " + std::to_string(i) + "-" + std::to_string(j) + "=" + std::to_string(w);
+    });
     return s;
 }
 
-Graph readText(std::string_view text)
+constexpr const char* kExtensions[] = {"", "csv", "txt", "mtx", "gr", "graphml", "gml", "net", "xlsx"};
+
+// Reads like the window: any question is answered by the input.
+velorn::ReadOutcome readText(std::string_view text, std::string_view ext, uint8_t answers)
 {
-    velorn::MemorySource src(text);
-    return velorn::readGraph(src);
+    std::string bytes(text);
+    velorn::ReadAnswers a;
+    if (answers & 1) a.labels = (answers & 2) != 0;
+    velorn::ReadOutcome r = velorn::readGraphText(bytes, ext, a);
+    // Each kind of question is asked at most once.
+    for (int asked = 0; r.question && asked < 2; ++asked) {
+        FUZZ_CHECK(r.question->options.size() >= 2 && r.question->text.ends_with("."),
+                   "question " + quoted(r.question->text));
+        FUZZ_CHECK(!(r.question->kind == velorn::ReadQuestion::Labels && a.labels),
+                   "asked again about labels for " + quoted(text));
+        a.answer(*r.question, answers % r.question->options.size());
+        bytes = std::string(text);
+        r = velorn::readGraphText(bytes, ext, a);
+    }
+    FUZZ_CHECK(!r.question, "a question after every answer for " + quoted(text));
+    return r;
 }
 
 void fuzzFile(FuzzedDataProvider& in)
 {
+    const std::string_view ext = in.PickValueInArray(kExtensions);
+    const uint8_t answers = in.ConsumeIntegral<uint8_t>();
     const std::string text = in.ConsumeRemainingBytesAsString();
-    Graph g;
+    velorn::ReadOutcome r;
     try {
-        g = readText(text);
+        r = readText(text, ext, answers);
     } catch (const velorn::GraphFileError& e) {
         FUZZ_CHECK(std::string_view(e.what()).size() > 8, "unclear error " + quoted(e.what()) + " for " + quoted(text));
         return;
     }
+    const Graph& g = r.graph;
     FUZZ_CHECK(g.n >= 2 && g.n <= velorn::MaxVertices, "vertex count " + std::to_string(g.n));
-    for (uint16_t w : g.upper) FUZZ_CHECK(w <= 9999, "weight " + std::to_string(w) + " in " + quoted(text));
+    FUZZ_CHECK(r.names.size() <= g.n, "more names than vertices");
+    int32_t lastA = 0, lastB = 0;
+    g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
+        FUZZ_CHECK(a >= 1 && a < b && b <= g.n && w >= 1 && w <= 9999,
+                   "edge " + std::to_string(a) + "-" + std::to_string(b) + "=" + std::to_string(w) + " in " + quoted(text));
+        FUZZ_CHECK(b > lastB || (b == lastB && a > lastA), "edges out of order or twice in " + quoted(text));
+        lastA = a, lastB = b;
+    });
     if (g.n > kCompared) return;
     MatrixTables& t = fresh(2, g.n);
     velorn::applyVertexCount(t, velorn::FormatInt(g.n));
     velorn::loadGraph(t.StringGrid1, g);
     for (int32_t c = 1; c <= g.n; ++c)
-        for (int32_t r = 1; r <= g.n; ++r) checkRule(t.StringGrid1, c, r, text);
+        for (int32_t row = 1; row <= g.n; ++row) checkRule(t.StringGrid1, c, row, text);
     velorn::StringSink matrix, list;
     velorn::writeWeightMatrix(t.StringGrid1, g.n, matrix);
     velorn::writeEdgeList(t.StringGrid1, g.n, list);
-    const Graph m = readText(matrix.text());
-    FUZZ_CHECK(edgesOf(m) == edgesOf(g), "matrix round trip " + edgesOf(m) + " / " + edgesOf(g));
-    const Graph e = readText(list.text());
+    const velorn::ReadOutcome m = readText(matrix.text(), "csv", 0);
+    FUZZ_CHECK(edgesOf(m.graph) == edgesOf(g), "matrix round trip " + edgesOf(m.graph) + " / " + edgesOf(g));
+    FUZZ_CHECK(m.notes.empty(), "a saved matrix opens with a note: " + m.notes.front());
+    const velorn::ReadOutcome e = readText(list.text(), "csv", 0);
     // An edge list names no vertex beyond its last edge.
-    std::string want = edgesOf(g), got = edgesOf(e);
+    std::string want = edgesOf(g), got = edgesOf(e.graph);
     want = want.substr(want.find(':')), got = got.substr(got.find(':'));
-    FUZZ_CHECK(got == want, "edge list round trip " + edgesOf(e) + " / " + edgesOf(g));
+    FUZZ_CHECK(got == want, "edge list round trip " + edgesOf(e.graph) + " / " + edgesOf(g));
+}
+
+// Two versions of a file: each read comes from the version current then,
+// and the file's stamp changes with it.
+class ChangingSource : public velorn::ByteSource {
+public:
+    ChangingSource(std::string a, std::string b, size_t switchAfter, size_t chunk)
+        : a_(std::move(a)), b_(std::move(b)), switchAfter_(switchAfter), chunk_(chunk)
+    {
+    }
+    size_t read(char* buf, size_t cap) override
+    {
+        const std::string& now = reads_++ < switchAfter_ ? a_ : b_;
+        if (pos_ >= now.size()) return 0;
+        const size_t n = std::min({cap, chunk_, now.size() - pos_});
+        std::memcpy(buf, now.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    std::string stamp() const override { return reads_ <= switchAfter_ ? "first" : "second"; }
+
+private:
+    std::string a_, b_;
+    size_t switchAfter_, chunk_, reads_ = 0, pos_ = 0;
+};
+
+void fuzzChangingFile(FuzzedDataProvider& in)
+{
+    const size_t switchAfter = in.ConsumeIntegralInRange<size_t>(0, 8);
+    const size_t chunk = in.ConsumeIntegralInRange<size_t>(1, 64);
+    const std::string a = in.ConsumeRandomLengthString(4096);
+    const std::string b = in.ConsumeRemainingBytesAsString();
+    ChangingSource source(a, b, switchAfter, chunk);
+    const size_t readsNeeded = a.size() / chunk + 2;  // the last read returns 0
+    try {
+        const velorn::ReadOutcome r = velorn::readGraph(source);
+        FUZZ_CHECK(switchAfter >= readsNeeded || r.question,
+                   "a graph from a file that changed while it was read: " + quoted(a) + " then " + quoted(b));
+    } catch (const velorn::GraphFileError& e) {
+        FUZZ_CHECK(std::string_view(e.what()).size() > 8, "unclear error " + quoted(e.what()));
+    }
 }
 
 }  // namespace
@@ -143,9 +226,15 @@ void fuzzFile(FuzzedDataProvider& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    if (in.ConsumeBool())
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
         fuzzPaste(in);
-    else
+        break;
+    case 1:
+        fuzzChangingFile(in);
+        break;
+    default:
         fuzzFile(in);
+    }
     return 0;
 }

@@ -110,6 +110,9 @@ private slots:
 
     void openGoodAndBadFiles();
     void openOverWeightsAsksFirst();
+    void openAsksWhereLabelsAreInDoubtAndSaysWhatItDid();
+    void namesFromAFileAreKeptAndSavedBack();
+    void pastedBlockWithVertexNumbersGoesWhereItsLabelsSay();
     void saveWeightsBothFormsAndResults();
     void saveFailureKeepsTheOldFile();
     void closePromptSaveDiscardCancel();
@@ -264,8 +267,8 @@ void DataTransferTest::pasteReportsDisagreementsAndFailures()
     QCOMPARE(boxes.infos.size(), 1);
     QCOMPARE(boxes.infos.front(),
              QString("3 pairs of the pasted block gave two different weights; the later one was kept (first at row 2, "
-                     "column 1).\n3 fields held no weight from 1 to 9999 and left each cell empty (first at row 1, "
-                     "column 3: \"x\")."));
+                     "column 1).\n\n3 fields held no weight from 1 to 9999 and left each cell empty (first at row 1, "
+                     "column 3: \"x\").\n\nIf the block means something else, correct it and paste it again."));
     QCOMPARE(::block(f.t.StringGrid1, 4, 4), QString(" 6 4 /6   /4   /   "));
     QCOMPARE(boxes.errors, QStringList());
 }
@@ -327,7 +330,7 @@ void DataTransferTest::openGoodAndBadFiles()
     f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{path("missing.csv")}; };
     f.key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(boxes.errors,
-             (QStringList{bad + ": line 3, field 3: \"12000\" is not a weight from 1 to 9999.",
+             (QStringList{bad + ": line 3, field 3: \"12000\" is not a weight from 1 to 9999 (read as an edge list).",
                           path("missing.csv") + ": cannot be read: No such file or directory."}));
     QCOMPARE(fingerprint(f.t, 5), before);
     QCOMPARE(f.form->SpinEdit1->text(), QString("4"));
@@ -352,6 +355,75 @@ void DataTransferTest::openOverWeightsAsksFirst()
     f.key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(f.t.StringGrid1.text(2, 1), "3");
     QCOMPARE(f.form->SpinEdit1->text(), QString("2"));
+}
+
+void DataTransferTest::openAsksWhereLabelsAreInDoubtAndSaysWhatItDid()
+{
+    Boxes boxes;
+    Fixture f;
+    // NetworkX's adjacency in the order edges were read: 2, 1, 3 could be
+    // labels or the weights of a fourth vertex.
+    const QString file = path("order.csv");
+    writeFile(file, ",2,1,3\n2,0,4,5\n1,4,0,0\n3,5,0,0\n");
+    f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
+    boxes.answers = {QMessageBox::Cancel};
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(boxes.questions.size(), 1);
+    QVERIFY2(boxes.questions[0].startsWith("Read the first row and column as vertex labels 1 \u2026 3?"),
+             qPrintable(boxes.questions[0]));
+    QCOMPARE(f.form->SpinEdit1->text(), QString("5"));  // cancelled: nothing changed
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    boxes.answers = {QMessageBox::Yes};
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("3"));
+    QCOMPARE(::block(f.t.StringGrid1, 3, 3), QString(" 4 /4  5/ 5 "));
+    QCOMPARE(boxes.infos.size(), 1);
+    QVERIFY2(boxes.infos[0].contains("in another order; each weight went to the pair its labels name.") &&
+                 boxes.infos[0].endsWith("If the file means something else, correct it and open it again."),
+             qPrintable(boxes.infos[0]));
+    // A plain file opens without a box.
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    writeFile(file, ",4\n4,\n");
+    boxes.answers = {QMessageBox::Yes};
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("2"));
+    QCOMPARE(boxes.infos.size(), 1);
+    QCOMPARE(boxes.errors, QStringList());
+}
+
+void DataTransferTest::namesFromAFileAreKeptAndSavedBack()
+{
+    Boxes boxes;
+    Fixture f;
+    const QString file = path("names.csv");
+    writeFile(file, ",Oslo,Bergen,\"Mo i Rana\"\nOslo,,463,\nBergen,463,,\n\"Mo i Rana\",,,\n");
+    QVERIFY(f.form->transfer().openFile(file, false));
+    QCOMPARE(f.t.names().label(1), std::string("Oslo"));
+    QCOMPARE(f.t.names().label(3), std::string("Mo i Rana"));
+    QCOMPARE(boxes.infos.size(), 1);  // the names are a reading worth saying
+    f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{path("saved.csv")}; };
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readAll(path("saved.csv")), QByteArray(",Oslo,Bergen,Mo i Rana\nOslo,,463,\nBergen,463,,\nMo i Rana,,,\n"));
+}
+
+void DataTransferTest::pastedBlockWithVertexNumbersGoesWhereItsLabelsSay()
+{
+    Boxes boxes;
+    Fixture f;
+    // The misread of before: a spreadsheet block with its vertex-number row
+    // and column became N + 1 vertices.
+    f.clickCell(f.form->StringGrid1, 2, 3);
+    QGuiApplication::clipboard()->setText("\t1\t2\t3\n1\t\t5\t\n2\t5\t\t7\n3\t\t7\t\n");
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.form->SpinEdit1->text(), QString("5"));
+    QCOMPARE(::block(f.t.StringGrid1, 5, 5), QString(" 5   /5  7  / 7   /    /    "));
+    QCOMPARE(boxes.infos.size(), 1);
+    QVERIFY2(boxes.infos[0].startsWith("The block's first row and column hold the vertex numbers 1 to 3"),
+             qPrintable(boxes.infos[0]));
 }
 
 void DataTransferTest::saveWeightsBothFormsAndResults()

@@ -1,0 +1,83 @@
+#include "shell/command_output.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "tables/graph_text.h"
+#include "tables/int_text.h"
+#include "tables/matrix_tables.h"
+
+namespace velorn {
+
+namespace {
+
+class StdoutSink : public TextSink {
+public:
+    void write(std::string_view text) override
+    {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+    }
+};
+
+class SaveFileSink : public TextSink {
+public:
+    explicit SaveFileSink(QSaveFile& file) : file_(file) {}
+    void write(std::string_view text) override
+    {
+        if (file_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+            throw std::runtime_error(file_.errorString().toStdString());
+    }
+
+private:
+    QSaveFile& file_;
+};
+
+}  // namespace
+
+std::optional<WeightsFile> readWeightsForCommand(const char* file, std::optional<bool> labels)
+{
+    WeightsFile w = readWeightsFile(file, labels);
+    if (!w.error.empty()) {
+        std::fprintf(stderr, "%s\n", w.error.c_str());
+        return std::nullopt;
+    }
+    for (const std::string& note : w.notes) std::fprintf(stderr, "Velorn: %s: %s\n", file, note.c_str());
+    return w;
+}
+
+void loadIntoTables(MatrixTables& t, const WeightsFile& w)
+{
+    startUp(t);
+    applyVertexCount(t, FormatInt(w.graph.n));
+    loadGraph(t.StringGrid1, w.graph);
+    t.setNames(w.names);
+}
+
+void writeOutput(const char* output, const std::function<void(TextSink&)>& write)
+{
+    if (!output) {
+        StdoutSink sink;
+        write(sink);
+        if (std::fflush(stdout) != 0)
+            throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return;
+    }
+    QSaveFile out(QFile::decodeName(output));
+    try {
+        if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error(out.errorString().toStdString());
+        SaveFileSink sink(out);
+        write(sink);
+        if (!out.commit()) throw std::runtime_error(out.errorString().toStdString());
+    } catch (const std::runtime_error& e) {
+        out.cancelWriting();
+        throw std::runtime_error(std::string("cannot write ") + output + ": " + e.what());
+    }
+}
+
+}  // namespace velorn

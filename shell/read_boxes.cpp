@@ -1,0 +1,115 @@
+#include "shell/read_boxes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "shell/data_transfer.h"
+#include "shell/error_box.h"
+#include "shell/search_progress.h"
+#include "tables/graph_format.h"
+#include "tables/graph_reader.h"
+#include "tables/matrix_reader.h"
+
+namespace velorn {
+
+std::optional<size_t> askReading(const ReadQuestion& q)
+{
+    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()),
+                    QString::fromStdString(q.text));
+    box.setObjectName(QString::fromLatin1(kQuestionBoxName));
+    box.setWindowModality(Qt::ApplicationModal);
+    std::vector<QAbstractButton*> buttons;
+    for (size_t k = 0; k < q.options.size(); ++k) {
+        const QString label = QString::fromStdString(q.options[k]);
+        if (q.options.size() == 2) {
+            QPushButton* b = box.addButton(k == 0 ? QMessageBox::Yes : QMessageBox::No);
+            b->setText(label);
+            buttons.push_back(b);
+        } else {
+            buttons.push_back(box.addButton(label, QMessageBox::AcceptRole));
+        }
+    }
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (box.clickedButton() == buttons[k]) return k;
+    return std::nullopt;
+}
+
+void showReadNotes(const std::vector<std::string>& notes, const char* what)
+{
+    QStringList parts;
+    for (const std::string& n : notes)
+        if (!n.empty()) parts << QString::fromStdString(n);
+    if (parts.isEmpty()) return;
+    parts << QStringLiteral("If the %1 means something else, correct it and %2 it again.")
+                 .arg(QString::fromLatin1(what), QString::fromLatin1(std::string_view(what) == "file" ? "open" : "paste"));
+    showInfoBox(parts.join(QStringLiteral("\n\n")));
+}
+
+std::optional<ReadOutcome> readFileAsking(QWidget* parent, const QString& path)
+{
+    const std::string local = QFile::encodeName(path).toStdString();
+    char buf[16];
+    const std::string extension(extensionOf(local, buf));
+    const QString what = QStringLiteral("Opening %1...").arg(QDir::toNativeSeparators(path));
+    GraphBytes bytes;
+    ReadAnswers answers;
+    for (bool first = true;; first = false) {
+        SearchControl control;
+        ReadOutcome outcome;
+        try {
+            runWithProgress(parent, what, control, std::function<void()>([&] {
+                                // The file is read once; a question reads the same bytes again.
+                                if (first) {
+                                    FileSource source(local);
+                                    bytes = readAllBytes(source, &control);
+                                }
+                                outcome = readGraphText(bytes, extension, answers, &control);
+                            }));
+        } catch (const Cancelled&) {
+            return std::nullopt;
+        }
+        if (!outcome.question) return outcome;
+        const std::optional<size_t> chosen = askReading(*outcome.question);
+        if (!chosen) return std::nullopt;
+        answers.answer(*outcome.question, *chosen);
+    }
+}
+
+std::optional<PasteReading> readPasteAsking(std::string_view text)
+{
+    ReadAnswers answers;
+    for (;;) {
+        std::optional<ReadQuestion> question;
+        std::optional<UnlabelledBlock> block;
+        try {
+            block = unlabelBlock(text, answers, question);
+        } catch (const GraphFileError& e) {
+            std::string m = e.what();
+            const std::string file = "open the file again";
+            if (const size_t k = m.find(file); k != std::string::npos) m.replace(k, file.size(), "paste it again");
+            throw GraphFileError("The pasted block was not pasted: " + m);
+        }
+        if (question) {
+            const std::optional<size_t> chosen = askReading(*question);
+            if (!chosen) return std::nullopt;
+            answers.answer(*question, *chosen);
+            continue;
+        }
+        PasteReading r;
+        if (block) {
+            r.labelled = true;
+            r.plain = std::move(block->text);
+            r.names = std::move(block->names);
+            r.notes = std::move(block->notes);
+        }
+        return r;
+    }
+}
+
+}  // namespace velorn

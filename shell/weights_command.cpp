@@ -1,0 +1,73 @@
+#include "shell/weights_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "shell/command_output.h"
+#include "tables/graph_format.h"
+#include "tables/graph_text.h"
+#include "tables/weights_file.h"
+
+namespace velorn {
+
+namespace {
+
+const char kWeightsUsage[] =
+    "Usage: Velorn --weights FILE [--output OUT] [--labels yes|no]\n"
+    "Reads FILE as Open weights does and writes the weights as read: to OUT in\n"
+    "the format its extension names (.csv or .tsv matrix, .txt edge list, .mtx,\n"
+    ".gr, .graphml, .gml, .net), else to standard output as a CSV matrix.\n"
+    "--labels answers whether the first row and column of a matrix are labels.\n";
+
+int usageError(const std::string& what)
+{
+    std::fprintf(stderr, "Velorn: %s\n%s", what.c_str(), kWeightsUsage);
+    return 2;
+}
+
+}  // namespace
+
+std::optional<int> runWeightsCommand(int argc, char* argv[])
+{
+    bool asked = false;
+    for (int k = 1; k < argc; ++k) asked |= std::strcmp(argv[k], "--weights") == 0;
+    if (!asked) return std::nullopt;
+    const char *file = nullptr, *output = nullptr;
+    std::optional<bool> labels;
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        const bool hasValue = k + 1 < argc;
+        if ((a == "--weights" || a == "--output" || a == "--labels") && !hasValue)
+            return usageError(a + " needs a value");
+        if (a == "--weights" && !file) file = argv[++k];
+        else if (a == "--output" && !output) output = argv[++k];
+        else if (a == "--labels" && !labels) {
+            const std::string v = argv[++k];
+            if (v != "yes" && v != "no") return usageError("--labels takes yes or no, not " + v);
+            labels = v == "yes";
+        } else {
+            return usageError("unexpected argument " + a);
+        }
+    }
+    std::string extension = "csv";
+    if (output) {
+        char buf[16];
+        extension = std::string(extensionOf(output, buf));
+        if (!isWeightsExtension(extension))
+            return usageError(std::string("--output ") + output +
+                              ": the name must end in .csv, .tsv, .txt, .mtx, .gr, .graphml, .gml or .net");
+    }
+    const std::optional<WeightsFile> w = readWeightsForCommand(file, labels);
+    if (!w) return 1;
+    try {
+        writeOutput(output, [&](TextSink& sink) { writeWeightsAs(extension, w->graph, w->names, sink); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Velorn: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velorn

@@ -1,0 +1,103 @@
+#include "tables/read_fields.h"
+
+#include "search/graph_rules.h"
+#include "tables/number_text.h"
+
+namespace velorn {
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view fileField(std::string_view f)
+{
+    f = trimBlanks(f);
+    if (f.size() >= 2 && ((f.front() == '"' && f.back() == '"') || (f.front() == '\'' && f.back() == '\'')))
+        f = trimBlanks(f.substr(1, f.size() - 2));
+    return f;
+}
+
+std::string nameOfField(std::string_view raw)
+{
+    const std::string_view t = trimBlanks(raw);
+    const std::string_view f = fileField(raw);
+    std::string out(f);
+    if (t.size() >= 2 && t.front() == '"') {
+        out.clear();
+        for (size_t k = 0; k < f.size(); ++k) {
+            out += f[k];
+            if (f[k] == '"' && k + 1 < f.size() && f[k + 1] == '"') ++k;
+        }
+    }
+    return out;
+}
+
+std::string shown(std::string_view field)
+{
+    std::string s(field.substr(0, 40));
+    if (field.size() > 40) {
+        // Do not cut inside a UTF-8 sequence.
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+        if (!s.empty() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
+        s += "...";
+    }
+    return "\"" + s + "\"";
+}
+
+std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
+
+std::string at(int64_t line, size_t field) { return lineNo(line) + ", field " + std::to_string(field); }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lowerB)
+{
+    if (a.size() != lowerB.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if ((a[k] >= 'A' && a[k] <= 'Z' ? a[k] - 'A' + 'a' : a[k]) != lowerB[k]) return false;
+    return true;
+}
+
+bool isCommentLine(std::string_view line)
+{
+    line = trimBlanks(line);
+    return !line.empty() && (line[0] == '#' || line[0] == '%');
+}
+
+uint16_t weightField(std::string_view raw, bool decimalComma, bool allowNoEdge, int64_t line, size_t fieldNo,
+                     bool& decimal)
+{
+    decimal = false;
+    // 1 to 4 plain digits: nearly every weight of a large file.
+    if (!raw.empty() && raw.size() <= 4 && raw[0] >= '1' && raw[0] <= '9') {
+        int32_t v = 0;
+        size_t k = 0;
+        for (; k < raw.size() && raw[k] >= '0' && raw[k] <= '9'; ++k) v = v * 10 + (raw[k] - '0');
+        if (k == raw.size()) return static_cast<uint16_t>(v);
+    }
+    if (allowNoEdge && raw.empty()) return 0;
+    const std::string_view f = fileField(raw);
+    if (allowNoEdge && isNoEdgeText(f)) return 0;
+    const NumberText n = readNumber(f, decimalComma);
+    if (n.kind == NumberText::Fraction)
+        throw GraphFileError(at(line, fieldNo) + ": " + shown(f) +
+                             " is not a whole number; weights are whole numbers from 1 to 9999");
+    if (n.whole() && allowNoEdge && n.value == 0) {
+        decimal = n.kind == NumberText::Decimal;
+        return 0;
+    }
+    if (!n.whole() || !isWeight(n.value))
+        throw GraphFileError(at(line, fieldNo) + ": " + shown(f) + " is not a weight from 1 to 9999");
+    decimal = n.kind == NumberText::Decimal;
+    return static_cast<uint16_t>(n.value);
+}
+
+std::string decimalsNote(int64_t count)
+{
+    if (count == 0) return {};
+    return std::to_string(count) + (count == 1 ? " weight was" : " weights were") +
+           " written as decimals (such as \"80.0\") and read as the whole numbers they are.";
+}
+
+}  // namespace velorn

@@ -1,0 +1,493 @@
+// Reading weight files of every format: good files against their graphs,
+// bad files against their messages, the questions, safe reading, the
+// misreads of before as named regressions, and writers that read back.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "tables/byte_source.h"
+#include "tables/graph_reader.h"
+#include "tables/graph_text.h"
+#include "tables/matrix_reader.h"
+#include "tables/matrix_tables.h"
+#include "tables/weights_file.h"
+
+namespace velorn {
+namespace {
+
+// Edges as "i-j:w" in pair order, then "n=N", then the names if any.
+std::string edges(const ReadOutcome& r)
+{
+    std::string s;
+    r.graph.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
+        s += std::to_string(a) + "-" + std::to_string(b) + ":" + std::to_string(w) + " ";
+    });
+    s += "n=" + std::to_string(r.graph.n);
+    for (int32_t v = 1; v <= r.names.size(); ++v) s += (v == 1 ? " " : ",") + r.names.name(v);
+    return s;
+}
+
+ReadOutcome read(std::string_view text, std::string_view ext = "", std::optional<bool> labels = {})
+{
+    std::string bytes(text);
+    ReadAnswers a;
+    a.labels = labels;
+    return readGraphText(bytes, ext, a);
+}
+
+struct GoodFile {
+    const char* name;
+    std::string text;
+    const char* ext;
+    const char* edges;
+    size_t notes;  // sentences for the information box
+};
+
+class GoodFileTest : public ::testing::TestWithParam<GoodFile> {};
+
+TEST_P(GoodFileTest, Reads)
+{
+    const ReadOutcome r = read(GetParam().text, GetParam().ext);
+    ASSERT_FALSE(r.question) << r.question->text;
+    EXPECT_EQ(edges(r), GetParam().edges);
+    std::string notes;
+    for (const std::string& n : r.notes) notes += n + "\n";
+    EXPECT_EQ(r.notes.size(), GetParam().notes) << notes;
+    if (::testing::Test::HasFailure()) std::printf("notes: %s\n", notes.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphReader, GoodFileTest,
+    ::testing::Values(
+        // Matrices: the plain forms open without a note.
+        GoodFile{"MatrixCommas", ",5,\n5,,7\n,7,\n", "", "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"MatrixNoEdgeForms", "0 5 ~ -\n5 0 inf 2\n~ inf 0 \xE2\x88\x9E\n- 2 \xE2\x88\x9E 0\n", "",
+                 "1-2:5 2-4:2 n=4", 0},
+        GoodFile{"MatrixTabsCrlfBomComments", "\xEF\xBB\xBF# graph\r\n% more\r\n\t3\r\n3\t\r\n\r\n", "", "1-2:3 n=2", 0},
+        GoodFile{"MatrixWeightForms", ",05,\" 7\"\n5,,$A\n7,10,\n", "", "1-2:5 1-3:7 2-3:10 n=3", 0},
+        GoodFile{"MatrixLabelsBoth", ",1,2,3\n1,,2,\n2,2,,9\n3,,9,\n", "", "1-2:2 2-3:9 n=3", 0},
+        GoodFile{"MatrixLabelsNoCorner", "1;2;3\n1;;2;\n2;2;;9\n3;;9;\n", "", "1-2:2 2-3:9 n=3", 0},
+        GoodFile{"MatrixLabelRowOnly", "1 2 3 4\n0 2 0 0\n2 0 9 0\n0 9 0 0\n0 0 0 0\n", "", "1-2:2 2-3:9 n=4", 0},
+        GoodFile{"MatrixLabelColumnOnly", "1,,2,,\n2,2,,9,\n3,,9,,\n4,,,,\n", "", "1-2:2 2-3:9 n=4", 0},
+        GoodFile{"ThreeByThreeIsAMatrix", "0 1 2\n1 0 3\n2 3 0\n", "", "1-2:1 1-3:2 2-3:3 n=3", 0},
+        GoodFile{"LastVertexAloneKeepsItsRow", ",4,,\n4,,5,\n,5,,\n,,,\n", "", "1-2:4 2-3:5 n=4", 0},
+        // Matrices that needed interpreting say so. With the cases below,
+        // each misread and refusal of before is kept as a regression.
+        GoodFile{"MatrixDiagonalIgnored", "x,4\n4,junk\n", "", "1-2:4 n=2", 1},
+        GoodFile{"LabelsFromZeroShifted", ",0,1,2\n0,0,5,0\n1,5,0,7\n2,0,7,0\n", "", "1-2:5 2-3:7 n=3", 1},
+        GoodFile{"LabelsNamed", ",a,b,c\nb,5,,7\na,,5,\nc,,7,\n", "", "1-2:5 2-3:7 n=3 a,b,c", 1},
+        GoodFile{"LabelsNumbersWithGapsAsNames", "node,1,5,7\n1,,2,\n5,2,,3\n7,,3,\n", "", "1-2:2 2-3:3 n=3 1,5,7", 1},
+        GoodFile{"UpperTriangle", "0,5,0\n0,0,7\n0,0,0\n", "", "1-2:5 2-3:7 n=3", 1},
+        GoodFile{"LowerTriangle", "0 0 0\n5 0 0\n0 7 0\n", "", "1-2:5 2-3:7 n=3", 1},
+        GoodFile{"TrailingEmptyRows", "0,5,0\n5,0,7\n0,7,0\n,,\n,,\n", "", "1-2:5 2-3:7 n=3", 1},
+        GoodFile{"TrailingEmptyColumns", "0,5,0,,\n5,0,7,,\n0,7,0,,\n", "", "1-2:5 2-3:7 n=3", 1},
+        GoodFile{"Decimals", "0.0,80.0,0\n8.0e+01,0,7.00\n0,7,0\n", "", "1-2:80 2-3:7 n=3", 1},
+        GoodFile{"SemicolonDecimalCommas", ";31,0;\n31,0;;7,0\n;7,0;\n", "", "1-2:31 2-3:7 n=3", 1},
+        // Edge lists.
+        GoodFile{"EdgeListHeader", "source,target,weight\n1,2,5\n3,2,7\n", "", "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"EdgeListNoHeader", "1 2 5\n2 3 7\n", "", "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"EdgeListFourLines", "1 2 5\n2 3 7\n3 4 1\n4 1 2\n", "", "1-2:5 2-3:7 1-4:2 3-4:1 n=4", 0},
+        GoodFile{"EdgeListTwiceSameWeight", "u v w\n1 2 5\n2 1 5\n4 3 1\n", "", "1-2:5 3-4:1 n=4", 0},
+        GoodFile{"EdgeListHeaderOnly", "u,v,w\n", "", "n=2", 0},
+        GoodFile{"EdgeListOneEdgeFarVertex", "u\tv\tw\n1\t9999\t3\n", "", "1-9999:3 n=9999", 0},
+        GoodFile{"EdgeListHeaderAnyOrderAndCase", "Weight;To;From\n5;2;1\n", "", "1-2:5 n=2", 0},
+        GoodFile{"EdgeListExtraColumnsIgnored", ",source,target,weight,color\n0,1,2,5,red\n1,2,3,7,blue\n", "",
+                 "1-2:5 2-3:7 n=3", 1},
+        GoodFile{"EdgeListFromZero", "0 1 5\n1 2 7\n2 3 1\n", "", "1-2:5 2-3:7 3-4:1 n=4", 1},
+        GoodFile{"EdgeListGapsKeepNumbers", "1 5 2\n5 9 3\n9 1 4\n1 7 1\n", "", "1-5:2 1-7:1 1-9:4 5-9:3 n=9", 0},
+        GoodFile{"EdgeListNames", "alice bob 3\nbob carol 4\ncarol dave 1\ndave alice 2\n", "",
+                 "1-2:3 2-3:4 1-4:2 3-4:1 n=4 alice,bob,carol,dave", 1},
+        GoodFile{"EdgeListDecimalWeights", "1 10 1e1\n2 3 7.0\n3 4 1\n4 5 2\n", "", "2-3:7 3-4:1 4-5:2 1-10:10 n=10", 1},
+        GoodFile{"EdgeListSpreadsheetRows", "u,v,w\n1,2,5\n,,\n,,\n", "", "1-2:5 n=2", 1},
+        // The other formats.
+        GoodFile{"NetworkxLines", "1 2 {'weight': 80}\n2 3 {'weight': 7.0, 'color': 'red'}\n3 4 {}\n", "",
+                 "1-2:80 2-3:7 3-4:1 n=4", 2},
+        GoodFile{"MatrixMarketCoordinate",
+                 "%%MatrixMarket matrix coordinate integer symmetric\n% c\n3 3 2\n2 1 5\n3 2 7\n", "mtx",
+                 "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"MatrixMarketGeneralBothWays",
+                 "%%MatrixMarket matrix coordinate real general\n3 3 3\n1 2 5.0\n2 1 5\n3 2 7\n", "",
+                 "1-2:5 2-3:7 n=3", 1},
+        GoodFile{"MatrixMarketArraySymmetric",
+                 "%%MatrixMarket matrix array integer symmetric\n3 3\n0\n5\n0\n0\n7\n0\n", "", "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"MatrixMarketPattern", "%%MatrixMarket matrix coordinate pattern symmetric\n3 3 2\n2 1\n3 2\n", "",
+                 "1-2:1 2-3:1 n=3", 1},
+        GoodFile{"Dimacs", "c x\np sp 3 3\na 1 2 5\na 2 1 5\na 2 3 7\n", "gr", "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"Gml", "graph [\n directed 0\n node [ id 0 label \"a\" ]\n node [ id 1 label \"b\" ]\n edge [ source 0 "
+                        "target 1 weight 4 ]\n]\n",
+                 "gml", "1-2:4 n=2 a,b", 1},
+        GoodFile{"Pajek", "*Vertices 3\n1 \"x y\"\n2 \"z\"\n3 \"w\"\n*Edges\n1 2 5\n3 2 7\n", "", "1-2:5 2-3:7 n=3 x y,z,w",
+                 1},
+        GoodFile{"GraphmlOnlyNumericAttribute",
+                 "<?xml version='1.0'?><graphml><key id='d1' for='edge' attr.name='cost' attr.type='double'/><graph "
+                 "edgedefault='undirected'><node id='1'/><node id='2'/><edge source='1' target='2'><data "
+                 "key='d1'>4.0</data></edge></graph></graphml>",
+                 "", "1-2:4 n=2", 2},
+        GoodFile{"Utf16", std::string("\xFF\xFE" "1\0 \0" "2\0 \0" "5\0\n\0" "2\0 \0" "3\0 \0" "7\0\n\0", 26), "",
+                 "1-2:5 2-3:7 n=3", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    const char* ext;
+    const char* message;
+};
+
+class BadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFileTest, SaysWhatAndWhere)
+{
+    try {
+        const ReadOutcome r = read(GetParam().text, GetParam().ext);
+        ADD_FAILURE() << "read without error: " << edges(r);
+    } catch (const GraphFileError& e) {
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
+}
+
+std::string repeated(std::string_view line, int times)
+{
+    std::string s;
+    for (int k = 0; k < times; ++k) s += line;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphReader, BadFileTest,
+    ::testing::Values(
+        BadFile{"NotAWeight", "# c\n,1,2\n1,,12000\n2,12000,\n", "",
+                "line 3, field 3: \"12000\" is not a weight from 1 to 9999 (read as a weight matrix)."},
+        BadFile{"NotWhole", "0,12.5\n12.5,0\n", "",
+                "line 1, field 2: \"12.5\" is not a whole number; weights are whole numbers from 1 to 9999 (read as a "
+                "weight matrix)."},
+        BadFile{"Ragged", ",1,2,5\n1,\n2,,,\n5,,,\n", "",
+                "has ragged lines: line 2 has 2 fields, line 3 has 4 fields; every line of a matrix has one field per "
+                "vertex (read as a weight matrix)."},
+        BadFile{"NotSymmetric", ",5,\n5,,7\n,8,\n", "",
+                "line 3, field 2 has weight 8, but line 2, field 3 has weight 7: the matrix is not symmetric (read as a "
+                "weight matrix)."},
+        BadFile{"NotSymmetricOneSided", "0,5,0,0\n5,0,0,0\n0,0,0,0\n0,3,0,0\n", "",
+                "line 4, field 2 has weight 3, but line 2, field 4 has no edge: the matrix is not symmetric (read as a "
+                "weight matrix)."},
+        BadFile{"LabelsDiffer", "node,a,b,c\na,,1,\nb,1,,\nd,,,\n", "",
+                "line 1 and the first column hold labels, but the first row labels \"a\", \"b\", \"c\" but the first "
+                "column labels \"a\", \"b\", \"d\"; both must label the same vertices. Correct the labels and open the "
+                "file again (read as a weight matrix)."},
+        BadFile{"EdgeTwice", "u,v,w\n1,2,5\n\n2,3,1\n2,1,6\n", "",
+                "line 5 gives the edge 2-1 weight 6, but line 2 gave it weight 5; an edge has one weight, so correct "
+                "one of the two lines (read as an edge list)."},
+        BadFile{"EdgeWeightZero", "1 2 5\n2 3 0\n3 4 1\n4 5 1\n", "",
+                "line 2, field 3: \"0\" is not a weight from 1 to 9999 (read as an edge list)."},
+        // The misread of before: a decimal weight on the first line is no header.
+        BadFile{"FirstLineDecimalIsAnEdge", "1 10 10.5\n2 3 7\n3 4 1\n4 5 1\n", "",
+                "line 1, field 3: \"10.5\" is not a whole number; weights are whole numbers from 1 to 9999 (read as "
+                "an edge list)."},
+        BadFile{"VertexTooLarge", "1 10000 5\n2 3 1\n3 4 1\n4 5 1\n", "",
+                "line 1, field 2: vertex 10000 is more than 9999 vertices allow; number the vertices from 1 (or 0) "
+                "without large gaps (read as an edge list)."},
+        BadFile{"FromZeroPast9999", "0 9999 5\n1 2 3\n2 3 4\n3 4 5\n", "",
+                "line 1, field 2: vertex 9999 (counted from 0) is more than 9999 vertices allow; number the vertices "
+                "from 1 (or 0) without large gaps (read as an edge list)."},
+        BadFile{"Loop", "1 1 5\n1 2 5\n2 3 5\n3 4 1\n", "",
+                "line 1: an edge from vertex 1 to itself; remove that line (such an edge never shortens a path) (read "
+                "as an edge list)."},
+        BadFile{"TooManyVertices", repeated(",\n", 10000), "",
+                "holds a matrix of 10000 vertices; at most 9999 are possible (read as a weight matrix)."},
+        BadFile{"OneVertex", "5\n", "", "holds a matrix of 1 vertex; a graph needs at least 2 (read as a weight matrix)."},
+        BadFile{"Empty", "", "", "holds no weights (read as a weight matrix)."},
+        BadFile{"ZeroByte", std::string("1,2\n2,\0,\n", 9), "", "is not a text file (line 2 holds a zero byte)"},
+        BadFile{"NotUtf8", "1,2\n\xFF\xFE,\n", "", "is not UTF-8 text (line 2); save it as UTF-8 and open it again"},
+        BadFile{"Xlsx", "PK\x03\x04rest", "xlsx",
+                "is an Excel workbook, not text; save it as CSV (comma-separated values) from your spreadsheet first, "
+                "then open that file"},
+        BadFile{"Pdf", "%PDF-1.7\n", "pdf",
+                "is a PDF document, not text; Velorn reads graphs as text (a weight matrix or an edge list): export "
+                "the table as CSV from the program that made the PDF"},
+        BadFile{"Png", "\x89PNG\r\n\x1A\nxx", "",
+                "is a PNG image, not text; Velorn reads graphs as text: type the weights in, or save them from your "
+                "spreadsheet as CSV and open that file"},
+        BadFile{"MatrixMarketNotSquare", "%%MatrixMarket matrix coordinate integer general\n3 4 0\n", "",
+                "is a 3 x 4 matrix; the weights of a graph are a square matrix (read as a Matrix Market file)."},
+        BadFile{"MatrixMarketCutShort", "%%MatrixMarket matrix coordinate integer general\n3 3 3\n1 2 5\n2 1 5\n", "",
+                "holds 2 entries, but its size line promises 3; the file may have been cut short (read as a Matrix "
+                "Market file)."},
+        BadFile{"MatrixMarketDirectionsDisagree",
+                "%%MatrixMarket matrix coordinate integer general\n3 3 2\n1 2 5\n2 1 6\n", "",
+                "gives the edge between 1 and 2 two weights, 5 and 6 (in its two directions, or twice); an edge has "
+                "one weight, so correct one of them (read as a Matrix Market file)."},
+        BadFile{"MatrixMarketComplex", "%%MatrixMarket matrix coordinate complex general\n2 2 0\n", "",
+                "line 1: a complex matrix holds no weights Velorn can read; weights are whole numbers (integer, real "
+                "or pattern) (read as a Matrix Market file)."},
+        BadFile{"DimacsNoProblemLine", "a 1 2 5\n", "gr",
+                "line 1: an arc before the \"p sp\" line that gives the count of vertices (read as a DIMACS "
+                "shortest-path file)."},
+        BadFile{"GraphmlDoctype",
+                "<?xml version='1.0'?><!DOCTYPE graphml [<!ENTITY x 'y'>]><graphml><graph/></graphml>", "",
+                "line 1 holds a document type declaration (<!DOCTYPE ...>), which Velorn does not read for safety; "
+                "remove it and open the file again (read as a GraphML file)."},
+        BadFile{"GraphmlUnknownEntity", "<graphml><graph><node id='&x;'/></graph></graphml>", "",
+                "line 1 holds the entity &x;, which XML does not define (read as a GraphML file)."},
+        BadFile{"GraphmlTooDeep", "<graphml>" + repeated("<a>", 70) + repeated("</a>", 70) + "</graphml>", "",
+                "line 1 holds elements nested more than 64 deep (read as a GraphML file)."},
+        BadFile{"OtherXml", "<?xml version='1.0'?><svg></svg>", "",
+                "is an XML file but not GraphML (it has no <graphml> element); Velorn reads GraphML, GML, Pajek, "
+                "Matrix Market, DIMACS and delimited text"},
+        BadFile{"MtxWithoutHeader", "1 2 3\n", "mtx", "is not a Matrix Market file: it does not start with \"%%MatrixMarket\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- questions
+
+TEST(GraphReader, ShuffledNumericLabelsAskOnceAndEachAnswerReads)
+{
+    // NetworkX's adjacency in the order edges were read: the first row and
+    // column are 1 .. 3 in another order, which could also be weights.
+    const std::string text = ",2,1,3\n2,0,4,5\n1,4,0,0\n3,5,0,0\n";
+    const ReadOutcome asked = read(text);
+    ASSERT_TRUE(asked.question);
+    EXPECT_EQ(asked.question->kind, ReadQuestion::Labels);
+    EXPECT_TRUE(asked.question->text.starts_with("Read the first row and column as vertex labels 1 \xE2\x80\xA6 3?"))
+        << asked.question->text;
+    EXPECT_EQ(asked.question->options, (std::vector<std::string>{"Labels (3 vertices)", "Weights (4 vertices)"}));
+    EXPECT_EQ(edges(read(text, "", true)), "1-2:4 2-3:5 n=3");
+    EXPECT_EQ(edges(read(text, "", false)), "1-2:2 1-3:1 2-3:4 1-4:3 2-4:5 n=4");
+    // In order, or not readable as weights: no question.
+    // Not readable as weights (the first row and column differ): labels.
+    const ReadOutcome labelled = read(",2,1,3\n1,4,0,0\n2,0,4,5\n3,5,0,0\n");
+    EXPECT_FALSE(labelled.question);
+    EXPECT_EQ(edges(labelled), "1-2:4 2-3:5 n=3");
+}
+
+TEST(GraphReader, SeveralNumericGraphmlAttributesAskWhichIsTheWeight)
+{
+    const std::string text =
+        "<graphml><key id='a' for='edge' attr.name='cost' attr.type='int'/><key id='b' for='edge' attr.name='km' "
+        "attr.type='double'/><graph><node id='x'/><node id='y'/><edge source='x' target='y'><data key='a'>3</data><data "
+        "key='b'>7</data></edge></graph></graphml>";
+    std::string bytes = text;
+    const ReadOutcome asked = readGraphText(bytes, "", {});
+    ASSERT_TRUE(asked.question);
+    EXPECT_EQ(asked.question->options, (std::vector<std::string>{"\"cost\"", "\"km\""}));
+    ReadAnswers a;
+    a.answer(*asked.question, 1);
+    bytes = text;
+    EXPECT_EQ(edges(readGraphText(bytes, "", a)), "1-2:7 n=2 x,y");
+}
+
+TEST(GraphReader, PastedBlockWithLabelsBecomesThePlainBlockOfItsVertices)
+{
+    std::optional<ReadQuestion> q;
+    // A spreadsheet block with its vertex-number row and column (the misread
+    // of before: N + 1 vertices).
+    std::optional<UnlabelledBlock> b = unlabelBlock("\t1\t2\t3\n1\t\t5\t\n2\t5\t\t7\n3\t\t7\t\n", {}, q);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(q);
+    EXPECT_EQ(b->n, 3);
+    EXPECT_EQ(b->text, "\t5\t\n5\t\t7\n\t7\t\n");
+    // Names, rows in another order, decimal commas.
+    b = unlabelBlock(";x;y\ny;4,0;\nx;;4,0\n", {}, q);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->text, "\t4.0\n4.0\t\n");
+    EXPECT_EQ(b->names, VertexNames({"x", "y"}));
+    // Numbers in another order that could be weights: asked.
+    b = unlabelBlock("\t2\t1\t3\n2\t0\t4\t5\n1\t4\t0\t0\n3\t5\t0\t0\n", {}, q);
+    EXPECT_FALSE(b);
+    ASSERT_TRUE(q);
+    ReadAnswers no;
+    no.labels = false;
+    q.reset();
+    EXPECT_FALSE(unlabelBlock("\t2\t1\t3\n2\t0\t4\t5\n1\t4\t0\t0\n3\t5\t0\t0\n", no, q));
+    EXPECT_FALSE(q);
+    // A plain block pastes as it is.
+    EXPECT_FALSE(unlabelBlock("1\t2\t3\n4\t5\t6\n7\t8\t9\n", {}, q));
+}
+
+// ---------------------------------------------------------------- safe reading
+
+// Content that changes after its first read: the next read comes from
+// another version, and so does the stamp.
+class ChangingSource : public ByteSource {
+public:
+    size_t read(char* buf, size_t cap) override
+    {
+        const std::string& now = reads_++ == 0 ? before_ : after_;
+        const size_t n = std::min({cap, now.size() - std::min(pos_, now.size()), size_t(4)});
+        std::memcpy(buf, now.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    std::string stamp() const override { return reads_ == 0 ? "v1" : "v2"; }
+
+private:
+    std::string before_ = ",5\n5,\n", after_ = ",5,7,1\n5,,7,1\n7,7,,1\n1,1,1,\n";
+    size_t reads_ = 0, pos_ = 0;
+};
+
+TEST(GraphReader, ASourceThatChangesWhileReadGivesAnErrorAndNoGraph)
+{
+    ChangingSource source;
+    try {
+        readGraph(source);
+        ADD_FAILURE();
+    } catch (const GraphFileError& e) {
+        EXPECT_STREQ(e.what(), "changed while it was read (another program is writing it?); wait until it is saved "
+                               "completely and open it again. Nothing was changed.");
+    }
+}
+
+TEST(GraphReader, AFileThatGrowsAfterOpeningGivesAnError)
+{
+    const std::string path = ::testing::TempDir() + "velorn-growing.csv";
+    std::ofstream(path) << ",5\n5,\n";
+    FileSource source(path);
+    std::ofstream(path, std::ios::app) << std::string(100000, ',');
+    EXPECT_THROW(readAllBytes(source), GraphFileError);
+    std::remove(path.c_str());
+}
+
+TEST(GraphReader, PipesAndFifosAreReadToTheirEnd)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    // More than a pipe holds at once, so the reader waits for the writer.
+    std::string text = "u,v,w\n";
+    for (int k = 1; k < 9999; ++k) text += std::to_string(k) + "," + std::to_string(k + 1) + ",3\n";
+    std::thread writer([&] {
+        size_t at = 0;
+        while (at < text.size()) {
+            const ssize_t n = ::write(fds[1], text.data() + at, std::min<size_t>(4096, text.size() - at));
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        ::close(fds[1]);
+    });
+    const WeightsFile w = readWeightsFile("/dev/fd/" + std::to_string(fds[0]), std::nullopt);
+    writer.join();
+    ::close(fds[0]);
+    EXPECT_EQ(w.error, "");
+    EXPECT_EQ(w.graph.n, 9999);
+    EXPECT_EQ(w.graph.edgeCount(), 9998);
+}
+
+TEST(GraphReader, ATinyListNamingVertex9999StaysSmall)
+{
+    const ReadOutcome r = read("1 9999 4\n2 3 5\n3 4 6\n4 5 7\n");
+    EXPECT_EQ(r.graph.n, 9999);
+    EXPECT_FALSE(r.graph.dense());
+    EXPECT_EQ(r.graph.edges.size(), 4u);
+    MatrixTables t;
+    startUp(t);
+    applyVertexCount(t, "9999");
+    loadGraph(t.StringGrid1, r.graph);
+    EXPECT_EQ(t.StringGrid1.text(9999, 1), "4");
+    EXPECT_EQ(t.StringGrid1.text(1, 9999), "4");
+    EXPECT_EQ(t.StringGrid1.text(3, 2), "5");
+}
+
+// ---------------------------------------------------------------- writers
+
+TEST(GraphReader, EveryOutputFormatReadsBackToTheSameGraphAndNames)
+{
+    std::mt19937 rng(3);
+    for (int n : {2, 7, 70}) {
+        for (bool named : {false, true}) {
+            std::string text = "u,v,w\n";
+            std::vector<std::string> names;
+            for (int k = 1; k <= n; ++k) names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\""));
+            // Every vertex in some edge, so an edge list keeps them all.
+            for (int b = 2; b <= n; ++b)
+                for (int a = 1; a < b; ++a)
+                    if (a + 1 == b || rng() % 4 == 0) text += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(1 + rng() % 9999) + "\n";
+            ReadOutcome want = read(text);
+            if (named) want.names = VertexNames(names);
+            for (const char* ext : {"csv", "tsv", "txt", "mtx", "gr", "graphml", "gml", "net"}) {
+                StringSink out;
+                writeWeightsAs(ext, want.graph, want.names, out);
+                ReadOutcome got;
+                try {
+                    got = read(out.text(), ext);
+                } catch (const GraphFileError& e) {
+                    ADD_FAILURE() << ext << " n=" << n << " named=" << named << ": " << e.what() << "\n" << out.text().substr(0, 300);
+                    continue;
+                }
+                const bool keepsNames = std::string(ext) != "mtx" && std::string(ext) != "gr";
+                ReadOutcome expected = want;
+                if (!keepsNames) expected.names = {};
+                if (std::string(ext) == "net" && named) {
+                    // Pajek quotes cannot hold a quote.
+                    for (int k = 1; k <= n; ++k) {
+                        std::string s = names[static_cast<size_t>(k - 1)];
+                        std::replace(s.begin(), s.end(), '"', '\'');
+                        names[static_cast<size_t>(k - 1)] = s;
+                    }
+                    expected.names = VertexNames(names);
+                }
+                // An edge list names vertices in the order they first appear.
+                if (std::string(ext) == "txt" && named) continue;
+                EXPECT_EQ(edges(got), edges(expected)) << ext << " n=" << n << " named=" << named;
+                if (std::string(ext) == "net" && named) names.clear(), names = {};
+                if (names.empty())
+                    for (int k = 1; k <= n; ++k) names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\""));
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- fixtures
+
+// Files written by NetworkX, SciPy, pandas, NumPy and igraph
+// (tests/fixtures/make_fixtures.py), each against the graph it was
+// written from.
+TEST(GraphReader, FilesWrittenByTheLibrariesOpenToTheirGraphs)
+{
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(VELORN_FIXTURES)) {
+        const std::string path = e.path().string();
+        if (path.ends_with(".graph")) continue;
+        ++files;
+        std::ifstream want(path + ".graph");
+        std::string line, expect, askLabels;
+        std::vector<std::string> names;
+        int n = 0;
+        std::vector<std::string> edgesWanted;
+        while (std::getline(want, line)) {
+            if (line.starts_with("n ")) n = std::stoi(line.substr(2));
+            else if (line.starts_with("names ")) {
+                std::istringstream in(line.substr(6));
+                for (std::string s; in >> s;) names.push_back(s);
+            } else if (line.starts_with("ask labels ")) askLabels = line.substr(11);
+            else {
+                std::istringstream in(line);
+                int a, b, w;
+                in >> a >> b >> w;
+                expect += std::to_string(a) + "-" + std::to_string(b) + ":" + std::to_string(w) + " ";
+            }
+        }
+        expect += "n=" + std::to_string(n);
+        for (size_t k = 0; k < names.size(); ++k) expect += (k ? "," : " ") + names[k];
+        const WeightsFile asked = readWeightsFile(path, std::nullopt);
+        if (!askLabels.empty()) {
+            EXPECT_NE(asked.error.find("Read the first row and column as vertex labels"), std::string::npos) << path;
+        }
+        const WeightsFile got = askLabels.empty() ? asked : readWeightsFile(path, askLabels == "yes");
+        ASSERT_EQ(got.error, "") << path;
+        ReadOutcome r;
+        r.graph = got.graph;
+        r.names = got.names;
+        EXPECT_EQ(edges(r), expect) << path;
+    }
+    EXPECT_GE(files, 40);
+}
+
+}  // namespace
+}  // namespace velorn
