@@ -115,6 +115,28 @@ void History::Step::keepTiles(int col0, int row0, int cols, int rows)
     r.addTiles(keys);
 }
 
+void History::Step::takeTiles(int col0, int row0, int cols, int rows, bool keepDiagonal)
+{
+    if (!history_ || !history_->open_) return;
+    Record& r = *history_->open_;
+    constexpr int kSide = CellStore::kTileSide;
+    std::vector<CellStore::TileKey> moved, copied;
+    for (const CellStore::TileKey k : CellStore::tilesOf(col0, row0, cols, rows)) {
+        if (r.tileSet.count(Record::key(k.col, k.row))) continue;
+        const bool inside = k.col * kSide >= col0 && (k.col + 1) * kSide <= col0 + cols && k.row * kSide >= row0 &&
+                            (k.row + 1) * kSide <= row0 + rows;
+        (inside && !(keepDiagonal && k.col == k.row) ? moved : copied).push_back(k);
+    }
+    Table& input = history_->input_;
+    if (!r.tiles) r.tiles = input.cells().makeSibling();
+    input.cells().copyTilesTo(*r.tiles, copied);
+    // The step's slots there are empty: the table's tiles change places
+    // with nothing. The caller's write that follows reports the change.
+    Table::Bulk(input).cells().swapTiles(*r.tiles, moved);
+    r.addTiles(copied);
+    r.addTiles(moved);
+}
+
 void History::Step::adoptTiles(std::unique_ptr<CellStore> replaced, std::vector<CellStore::TileKey> tiles)
 {
     if (!history_ || !history_->open_) return;

@@ -55,6 +55,10 @@ public:
         // Before a bulk write of the rectangle: keeps a copy of the input
         // table's tiles that hold it.
         void keepTiles(int col0, int row0, int cols, int rows);
+        // The same before a write of every cell of the rectangle (but the
+        // diagonal's, when `keepDiagonal`): tiles wholly inside it are
+        // moved out in O(1) each, left empty for the write, not copied.
+        void takeTiles(int col0, int row0, int cols, int rows, bool keepDiagonal);
         // After tiles were swapped into the input table: `replaced` holds
         // what they replaced, at `tiles` (a sibling of the table's store).
         void adoptTiles(std::unique_ptr<CellStore> replaced, std::vector<CellStore::TileKey> tiles);

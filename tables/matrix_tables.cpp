@@ -111,6 +111,7 @@ void ClearTable(MatrixTables& t, TableKind kind)
     Table* table = kind == InputTable ? &t.StringGrid1 : kind == ResultTable ? &t.StringGrid2 : nullptr;
     if (!table) return;
     const int m = t.StringGrid1.colCount() - 1;
+    Table::Batch batch(*table);
     std::optional<History::Step> step;
     if (table == &t.StringGrid1) {
         // Clearing an empty table is no step to undo.
@@ -118,7 +119,7 @@ void ClearTable(MatrixTables& t, TableKind kind)
         for (int c = 1; c <= m && !any; ++c) any = table->cells().nextFilledInColumn(c, 1, m + 1) <= m;
         if (any) {
             step.emplace(t.history(), "Clear");
-            step->keepTiles(1, 1, m, m);
+            step->takeTiles(1, 1, m, m, false);
         }
     }
     Table::Bulk bulk(*table);

@@ -98,8 +98,9 @@ void fillRandomWeights(MatrixTables& t, uint64_t seed)
 {
     const int m = t.vertexCount();
     if (m < 2) return;
+    Table::Batch batch(t.StringGrid1);
     History::Step step(t.history(), "Random");
-    step.keepTiles(1, 1, m, m);
+    step.takeTiles(1, 1, m, m, true);  // the fill writes every pair, not the diagonal
     fillRandom(t.StringGrid1, seed);
 }
 
