@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <limits>
 
-#include "search/cpu_features.h"
+#include "base/isa_dispatch.h"
 
 namespace velorn {
 
@@ -15,41 +16,16 @@ int64_t saturate32(int64_t v)
     return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-// One column of starting values: kNoPath for no edge, the weight
-// elsewhere. Returns the least weight seen, 0 if none is negative.
-// Branch-free and compiled once per vector path: it runs over every cell.
-inline __attribute__((always_inline)) Weight narrowBody(const Weight* __restrict w, int32_t n, int32_t* __restrict col)
+// The least value of a column, 0 if none is negative. Branch-free and
+// compiled once per vector path: it runs over every cell.
+inline __attribute__((always_inline)) int32_t leastBody(const int32_t* __restrict col, int32_t n)
 {
-    Weight least = 0;
-    for (int32_t j = 0; j < n; ++j) {
-        const Weight v = w[j];
-        const bool none = v == kNoEdge;
-        least = std::min(least, none ? Weight{0} : v);
-        col[j] = none ? kNoPath : static_cast<int32_t>(v);
-    }
+    int32_t least = 0;
+    for (int32_t j = 0; j < n; ++j) least = std::min(least, col[j]);
     return least;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) Weight narrowAvx512(const Weight* w, int32_t n,
-                                                                                 int32_t* col)
-{
-    return narrowBody(w, n, col);
-}
-
-__attribute__((target("avx2"))) Weight narrowAvx2(const Weight* w, int32_t n, int32_t* col)
-{
-    return narrowBody(w, n, col);
-}
-
-Weight narrow(const Weight* w, int32_t n, int32_t* col)
-{
-    switch (bestIsa()) {
-    case Isa::Avx512: return narrowAvx512(w, n, col);
-    case Isa::Avx2: return narrowAvx2(w, n, col);
-    case Isa::Plain: break;
-    }
-    return narrowBody(w, n, col);
-}
+VELORN_ISA_KERNEL(leastOf, leastBody)
 
 // Starting values: 0 on the diagonal, kNoPath for no edge, the weight
 // elsewhere. Returns whether any weight is negative.
@@ -57,13 +33,12 @@ bool prepare(const WeightView& weights, BigArray<int32_t>& d)
 {
     const int32_t n = weights.size();
     d = BigArray<int32_t>(static_cast<size_t>(n) * n);
-    std::vector<Weight> w(static_cast<size_t>(n));
-    Weight least = 0;
+    int32_t least = 0;
     for (int32_t i = 0; i < n; ++i) {
-        weights.column(i, w.data(), WeightView::Diagonal::Skip);
         int32_t* col = &d[static_cast<size_t>(i) * n];
-        least = std::min(least, narrow(w.data(), n, col));
+        weights.column32(i, col, kNoPath, WeightView::Diagonal::Skip);
         col[i] = 0;
+        least = std::min(least, leastOf(bestIsa(), col, n));
     }
     return least < 0;
 }
@@ -83,12 +58,12 @@ void AllPairsResult::row(int32_t i, int32_t* out) const
 const char* AllPairsResult::algorithmName() const
 {
     if (textbook_) return "textbook";
-    return closed_.algorithm() == Algorithm::PerVertex ? "per-vertex" : "floyd-warshall";
+    return velorn::algorithmName(closed_.algorithm());
 }
 
 int AllPairsResult::laneBits() const
 {
-    return textbook_ ? 32 : closed_.laneBits();
+    return textbook_ ? 32 : velorn::laneBits(closed_.lanes());
 }
 
 void floydWarshallPlain(int64_t* d, int32_t n)
@@ -100,13 +75,16 @@ void floydWarshallPlain(int64_t* d, int32_t n)
                 d[i * sn + j] = saturate32(std::min(d[i * sn + j], d[i * sn + k] + d[k * sn + j]));
 }
 
-AllPairsResult allPairs(const WeightView& weights, SearchControl* control)
+AllPairsResult allPairs(const WeightView& weights, SearchControl* control, const AllPairsOptions& options)
 {
     AllPairsResult result;
     const int32_t n = weights.size();
     result.n_ = n;
     BigArray<int32_t> d;
-    if (prepare(weights, d)) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool negative = prepare(weights, d);
+    result.readSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (negative) {
         // Weights >= kNoPath need no clamp here: the textbook loop is exact.
         std::vector<int64_t> wide(d.data(), d.data() + d.size());
         d.reset();
@@ -115,7 +93,7 @@ AllPairsResult allPairs(const WeightView& weights, SearchControl* control)
         result.textbook_ = true;
         return result;
     }
-    result.closed_ = closeDistances(std::move(d), n, control);
+    result.closed_ = closeDistances(std::move(d), n, options, control, &result.plan_);
     return result;
 }
 

@@ -1,0 +1,262 @@
+#include "search/all_pairs_plan.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <ctime>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "search/distance_bounds.h"
+#include "search/floyd_warshall.h"
+#include "search/graph_rules.h"
+#include "search/row_kernels.h"
+#include "search/sparse_paths.h"
+
+namespace velorn {
+
+namespace {
+
+// Why a probe and not fixed constants: the two algorithms lean on
+// different parts of the machine (Floyd-Warshall on vector width, the
+// searches on latency and on how much of the graph earlier rows cover),
+// so a model fitted on one machine and one kind of graph picked the
+// slower one by 3.7 x on another. The plan measures both, on this machine
+// and this graph, in CPU time per thread, so that other work on the
+// machine does not tilt the choice.
+//
+// Floyd-Warshall does the same work whatever the weights; its first pivot
+// block, partly run, tells the rest (FloydWarshallRun::predictSeconds).
+//
+// The searches' work depends on the graph and on how much earlier rows
+// cover, which changes along the source order (a road-like graph's first
+// sources cross the whole graph, a hub graph's last ones read many rows).
+// So sources spread over the whole order are sampled: for each, one full
+// search finds what the real search at that place would do (searchWork),
+// and its steps are costed at the rate that full search ran at, its row
+// reads at a measured pass over a row. kSearchOverhead covers what the
+// samples do not see (the queue's skipped entries, threads waiting for
+// memory): fitted on this machine, see the note at the constant's use.
+constexpr double kSearchOverhead = 1.0;
+
+// The probe stops once it has spent this share of the cheaper estimate,
+// or once the two estimates are this far apart, or at the most samples.
+constexpr double kProbeShare = 0.02;
+constexpr double kClearRatio = 3;
+constexpr int kStrata = 7, kMaxRounds = 8;
+
+// Beyond an eighth of all pairs, the edge lists (8 bytes an edge) would
+// outweigh the 8-bit matrix of Floyd-Warshall, and the searches were 8 to
+// 30 x slower than it on every such graph measured (2000 vertices, 30 %
+// to 67 % of the pairs, weights 1 .. 10 to 1 .. 9999).
+size_t denseEdges(int32_t n) { return static_cast<size_t>(n) * static_cast<size_t>(n) / 8; }
+
+constexpr int kLandmarks = 12;
+
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool isSymmetric(const int32_t* d, int32_t n)
+{
+    // In 64 x 64 tiles, so the transposed reads stay in cache.
+    constexpr int32_t kTile = 64;
+    const size_t sn = static_cast<size_t>(n);
+    for (int32_t i0 = 0; i0 < n; i0 += kTile)
+        for (int32_t j0 = 0; j0 <= i0; j0 += kTile)
+            for (int32_t i = i0; i < std::min(n, i0 + kTile); ++i)
+                for (int32_t j = j0; j < std::min(i, j0 + kTile); ++j)
+                    if (d[static_cast<size_t>(i) * sn + j] != d[static_cast<size_t>(j) * sn + i]) return false;
+    return true;
+}
+
+Lanes floydLanesFor(int64_t bound)
+{
+    return bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
+}
+
+// Below twice a cap (an eccentricity below it), landmarks often prove the
+// narrower lanes (wide graph of 4000 vertices: 112 against 152, so 8-bit
+// lanes: 2.30 s against 2.49 s in all, the landmarks taking most of the
+// saving back). They cost O(n^2) each, Floyd-Warshall O(n^3): below 2000
+// vertices they do not pay.
+int64_t refinedBound(const int32_t* d, int32_t n, int64_t bound, int threads)
+{
+    const auto near = [&](int64_t cap) { return bound >= cap && bound < 2 * cap; };
+    if (n >= 2000 && (near(127) || near(32767))) bound = std::min(bound, landmarkBound(d, n, kLandmarks, threads));
+    return bound;
+}
+
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Seconds of one pass of the searches over a row of n distances in
+// `lanes`: reading a stored row through (best of a few, on rows spread
+// over more memory than the caches hold, as the stored rows are).
+double rowSeconds(int32_t n, Lanes lanes, Isa isa)
+{
+    constexpr size_t kRows = 32;
+    const size_t sn = static_cast<size_t>(std::max(n, 1));
+    const size_t stride = std::max<size_t>(sn * laneBytes(lanes), 1 << 16);
+    std::vector<uint8_t> rows(kRows * stride, 1);
+    std::vector<int32_t> dist(sn, kNoPath);
+    double best = 1e30;
+    for (int round = 0; round < 2; ++round) {
+        const double t0 = threadSeconds();
+        for (size_t r = 0; r < kRows; ++r) {
+            const uint8_t* row = rows.data() + r * stride;
+            switch (lanes) {
+            case Lanes::U8: relaxThroughRow(row, uint8_t{255}, sn, 1, dist.data(), isa); break;
+            case Lanes::U16:
+                relaxThroughRow(reinterpret_cast<const uint16_t*>(row), uint16_t{65535}, sn, 1, dist.data(), isa);
+                break;
+            case Lanes::U17: {
+                const uint64_t parity[1] = {0};
+                // The halves dominate; the parity words are a sixteenth.
+                for (size_t at = 0; at < sn; at += 64)
+                    relaxThroughRow17(reinterpret_cast<const uint16_t*>(row) + at, parity, std::min<size_t>(64, sn - at),
+                                      1, dist.data() + at, isa);
+                break;
+            }
+            case Lanes::I32:
+            case Lanes::Auto:
+                relaxThroughRow(reinterpret_cast<const int32_t*>(row), kNoPath, sn, 1, dist.data(), isa);
+                break;
+            }
+        }
+        best = std::min(best, (threadSeconds() - t0) / kRows);
+    }
+    return best;
+}
+
+struct SearchEstimate {
+    double seconds = 0;
+    int samples = 0;
+};
+
+// Predicted seconds of the searches, sampled until the estimate is clear
+// against `floyd` or the probe has cost its share.
+SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& order, Lanes lanes, double floyd,
+                             const AllPairsOptions& options)
+{
+    const int32_t n = g.n;
+    const int threads = std::max(1, options.threads);
+    // Filling a row at the start of a search and keeping it at the end cost
+    // about a pass each.
+    const double row = rowSeconds(n, lanes, options.isa);
+    double spent = row * 64;
+    // Strata of the order, halving towards its start, where a few sources
+    // can hold much of the work (the first fifth of it in the first 1 % on
+    // a road-like graph): each stratum is sampled alike and weighs by its
+    // size.
+    std::vector<int32_t> bounds{0};
+    for (int shift = kStrata - 1; shift >= 1; --shift)
+        if ((n >> shift) > bounds.back()) bounds.push_back(n >> shift);
+    if (n > bounds.back()) bounds.push_back(n);
+    const size_t strata = bounds.size() - 1;
+    std::vector<std::vector<SearchWork>> work(strata);
+    double stepSeconds = 0;
+    int64_t steps = 0;
+    // Within a stratum, places spread evenly however many are taken: the
+    // golden ratio's multiples, modulo 1.
+    constexpr double kGolden = 0.6180339887498949;
+    SearchEstimate e;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::vector<double> seconds(strata);
+        std::vector<SearchWork> found(strata);
+        parallelFor(strata, threads, [&](size_t k) {
+            const double u = std::fmod(0.5 + round * kGolden, 1.0);
+            const int32_t width = bounds[k + 1] - bounds[k];
+            const int32_t position = bounds[k] + std::min(width - 1, static_cast<int32_t>(u * width));
+            const double s0 = threadSeconds();
+            found[k] = searchWork(g, order, {position})[0];
+            seconds[k] = threadSeconds() - s0;
+        });
+        for (size_t k = 0; k < strata; ++k) {
+            work[k].push_back(found[k]);
+            stepSeconds += seconds[k];
+            spent += seconds[k] / threads;
+            steps += found[k].fullSteps;
+        }
+        // The same rate for every step a search takes: a vertex taken or an
+        // edge looked at (the full searches' seconds over their steps).
+        const double perStep = stepSeconds / static_cast<double>(std::max<int64_t>(steps, 1));
+        double total = 0;
+        for (size_t k = 0; k < strata; ++k) {
+            double sum = 0;
+            for (const SearchWork& w : work[k])
+                sum += perStep * static_cast<double>(w.expanded + w.edges + w.rowReads) +
+                       row * static_cast<double>(w.rowReads + 2);
+            total += sum / static_cast<double>(work[k].size()) * (bounds[k + 1] - bounds[k]);
+        }
+        e.seconds = kSearchOverhead * total / threads;
+        e.samples = static_cast<int>(strata) * (round + 1);
+        if (e.seconds > kClearRatio * floyd || e.seconds * kClearRatio < floyd) break;
+        if (spent > kProbeShare * std::min(e.seconds, floyd)) break;
+    }
+    return e;
+}
+
+}  // namespace
+
+ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, const AllPairsOptions& options, SearchControl* control,
+                            AllPairsPlan* plan)
+{
+    assert(n >= 0 && d.size() == static_cast<size_t>(n) * n);
+    AllPairsPlan local;
+    AllPairsPlan& p = plan ? *plan : local;
+    p = AllPairsPlan{};
+    const auto t0 = std::chrono::steady_clock::now();
+    const Algorithm forced = options.algorithm;
+    const auto floydOn = [&](int64_t bound) {
+        p.algorithm = Algorithm::FloydWarshall;
+        p.lanes = floydLanesFor(refinedBound(d.data(), n, bound, options.threads));
+        return FloydWarshallRun(std::move(d), n, p.lanes, options.isa, options.threads);
+    };
+    const auto matrixBound = [&] {
+        return isSymmetric(d.data(), n) ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
+    };
+    std::optional<Adjacency> g;
+    if (forced != Algorithm::FloydWarshall)
+        g = adjacencyOf(d.data(), n,
+                        forced == Algorithm::PerVertex ? std::numeric_limits<uint32_t>::max() : denseEdges(n));
+    if (!g) {
+        FloydWarshallRun floyd = floydOn(matrixBound());
+        p.planSeconds = secondsSince(t0);
+        return floyd.run(control);
+    }
+    const bool symmetric = isSymmetric(*g);
+    p.edges = g->edges.size();
+    // The bound from the lists is the matrix's (the same searches), and
+    // cheaper.
+    const int64_t bound = symmetric ? distanceBound(*g) : std::numeric_limits<int64_t>::max();
+    const Lanes rowLanes = !symmetric ? Lanes::U17 : bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
+    std::vector<int32_t> order = sourceOrder(*g, symmetric);
+    if (forced != Algorithm::PerVertex) {
+        std::optional<FloydWarshallRun> floyd(floydOn(bound));
+        p.floydSeconds = floyd->predictSeconds();
+        const SearchEstimate e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
+        p.perVertexSeconds = e.seconds;
+        p.samples = e.samples;
+        p.planSeconds = secondsSince(t0);
+        if (p.floydSeconds <= p.perVertexSeconds) {
+            g.reset();
+            order = {};
+            return floyd->run(control);
+        }
+    }
+    d.reset();
+    p.algorithm = Algorithm::PerVertex;
+    p.lanes = rowLanes;
+    p.planSeconds = secondsSince(t0);
+    return perVertexClosure(*g, symmetric, rowLanes, options.isa, options.threads, control, std::move(order));
+}
+
+}  // namespace velorn
