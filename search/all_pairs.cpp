@@ -4,6 +4,8 @@
 #include <cassert>
 #include <chrono>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "base/isa_dispatch.h"
 
@@ -29,7 +31,7 @@ VELORN_ISA_KERNEL(leastOf, leastBody)
 
 // Starting values: 0 on the diagonal, kNoPath for no edge, the weight
 // elsewhere. Returns whether any weight is negative.
-bool prepare(const WeightView& weights, BigArray<int32_t>& d)
+bool readMatrix(const WeightView& weights, BigArray<int32_t>& d)
 {
     const int32_t n = weights.size();
     d = BigArray<int32_t>(static_cast<size_t>(n) * n);
@@ -41,6 +43,34 @@ bool prepare(const WeightView& weights, BigArray<int32_t>& d)
         least = std::min(least, leastOf(bestIsa(), col, n));
     }
     return least < 0;
+}
+
+// The edge lists of the weights (vertex i's edges are column i's), or
+// nothing once they pass maxEdges, or are on course to pass twice as many
+// after a sixteenth of the columns (a dense graph is then found early), or
+// a weight is negative (that takes the matrix). A graph with few edges
+// thus never needs the n^2 working matrix.
+std::optional<Adjacency> readLists(const WeightView& weights, size_t maxEdges)
+{
+    const int32_t n = weights.size();
+    const size_t sn = static_cast<size_t>(n);
+    std::vector<int32_t> col(sn);
+    Adjacency g;
+    g.n = n;
+    g.first.resize(sn + 1);
+    for (int32_t i = 0; i < n; ++i) {
+        weights.column32(i, col.data(), kNoPath, WeightView::Diagonal::Skip);
+        if (leastOf(bestIsa(), col.data(), n) < 0) return std::nullopt;
+        g.first[static_cast<size_t>(i)] = static_cast<uint32_t>(g.edges.size());
+        for (int32_t j = 0; j < n; ++j)
+            if (col[static_cast<size_t>(j)] < kNoPath && j != i) g.edges.push_back({j, col[static_cast<size_t>(j)]});
+        const double onCourse = static_cast<double>(g.edges.size()) * n / (i + 1);
+        if (g.edges.size() > maxEdges || (i + 1 >= n / 16 && onCourse > 2.0 * static_cast<double>(maxEdges)))
+            return std::nullopt;
+    }
+    g.first[sn] = static_cast<uint32_t>(g.edges.size());
+    g.edges.shrink_to_fit();
+    return g;
 }
 
 }  // namespace
@@ -80,11 +110,19 @@ AllPairsResult allPairs(const WeightView& weights, SearchControl* control, const
     AllPairsResult result;
     const int32_t n = weights.size();
     result.n_ = n;
-    BigArray<int32_t> d;
     const auto t0 = std::chrono::steady_clock::now();
-    const bool negative = prepare(weights, d);
-    result.readSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (negative) {
+    const auto readSince = [&](std::chrono::steady_clock::time_point from) {
+        result.readSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    AllPairsInput input;
+    input.n = n;
+    if (options.algorithm != Algorithm::FloydWarshall)
+        input.lists = readLists(weights, options.algorithm == Algorithm::PerVertex
+                                             ? std::numeric_limits<uint32_t>::max()
+                                             : listEdgeLimit(n));
+    BigArray<int32_t> d;
+    if (!input.lists && readMatrix(weights, d)) {
+        readSince(t0);
         // Weights >= kNoPath need no clamp here: the textbook loop is exact.
         std::vector<int64_t> wide(d.data(), d.data() + d.size());
         d.reset();
@@ -93,7 +131,18 @@ AllPairsResult allPairs(const WeightView& weights, SearchControl* control, const
         result.textbook_ = true;
         return result;
     }
-    result.closed_ = closeDistances(std::move(d), n, options, control, &result.plan_);
+    readSince(t0);
+    // The lists hold no negative weight (they stop at one), so a matrix read
+    // later holds none either.
+    input.matrix = [&]() {
+        if (d.size() == 0) {
+            const auto t1 = std::chrono::steady_clock::now();
+            readMatrix(weights, d);
+            readSince(t1);
+        }
+        return std::move(d);
+    };
+    result.closed_ = closeDistances(std::move(input), options, control, &result.plan_);
     return result;
 }
 

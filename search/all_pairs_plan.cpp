@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <memory>
 #include <ctime>
 #include <cmath>
 #include <limits>
@@ -47,11 +48,15 @@ constexpr double kProbeShare = 0.02;
 constexpr double kClearRatio = 3;
 constexpr int kStrata = 7, kMaxRounds = 8;
 
+}  // namespace
+
 // Beyond an eighth of all pairs, the edge lists (8 bytes an edge) would
 // outweigh the 8-bit matrix of Floyd-Warshall, and the searches were 8 to
 // 30 x slower than it on every such graph measured (2000 vertices, 30 %
 // to 67 % of the pairs, weights 1 .. 10 to 1 .. 9999).
-size_t denseEdges(int32_t n) { return static_cast<size_t>(n) * static_cast<size_t>(n) / 8; }
+size_t listEdgeLimit(int32_t n) { return static_cast<size_t>(n) * static_cast<size_t>(n) / 8; }
+
+namespace {
 
 constexpr int kLandmarks = 12;
 
@@ -206,29 +211,32 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
 
 }  // namespace
 
-ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, const AllPairsOptions& options, SearchControl* control,
+ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& options, SearchControl* control,
                             AllPairsPlan* plan)
 {
-    assert(n >= 0 && d.size() == static_cast<size_t>(n) * n);
+    const int32_t n = input.n;
+    assert(n >= 0);
     AllPairsPlan local;
     AllPairsPlan& p = plan ? *plan : local;
     p = AllPairsPlan{};
     const auto t0 = std::chrono::steady_clock::now();
     const Algorithm forced = options.algorithm;
+    std::optional<Adjacency>& g = input.lists;
+    // Floyd-Warshall set up from the matrix, in the lanes `bound` allows
+    // (kNoBound: work it out from the matrix).
+    constexpr int64_t kNoBound = -1;
     const auto floydOn = [&](int64_t bound) {
+        BigArray<int32_t> d = input.matrix();
+        assert(d.size() == static_cast<size_t>(n) * n);
+        if (bound == kNoBound)
+            bound = isSymmetric(d.data(), n) ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
         p.algorithm = Algorithm::FloydWarshall;
         p.lanes = floydLanesFor(refinedBound(d.data(), n, bound, options.threads));
         return FloydWarshallRun(std::move(d), n, p.lanes, options.isa, options.threads);
     };
-    const auto matrixBound = [&] {
-        return isSymmetric(d.data(), n) ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
-    };
-    std::optional<Adjacency> g;
-    if (forced != Algorithm::FloydWarshall)
-        g = adjacencyOf(d.data(), n,
-                        forced == Algorithm::PerVertex ? std::numeric_limits<uint32_t>::max() : denseEdges(n));
-    if (!g) {
-        FloydWarshallRun floyd = floydOn(matrixBound());
+    if (!g || forced == Algorithm::FloydWarshall) {
+        g.reset();
+        FloydWarshallRun floyd = floydOn(kNoBound);
         p.planSeconds = secondsSince(t0);
         return floyd.run(control);
     }
@@ -240,23 +248,52 @@ ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, const AllPairsOpti
     const Lanes rowLanes = !symmetric ? Lanes::U17 : bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
     std::vector<int32_t> order = sourceOrder(*g, symmetric);
     if (forced != Algorithm::PerVertex) {
-        std::optional<FloydWarshallRun> floyd(floydOn(bound));
-        p.floydSeconds = floyd->predictSeconds();
-        const SearchEstimate e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
-        p.perVertexSeconds = e.seconds;
-        p.samples = e.samples;
-        p.planSeconds = secondsSince(t0);
-        if (p.floydSeconds <= p.perVertexSeconds) {
-            g.reset();
-            order = {};
-            return floyd->run(control);
+        // First against a floor of Floyd-Warshall (its products alone, hot
+        // in cache): a graph whose searches cost a fraction of that needs
+        // no matrix set up to be sure.
+        const FloydShape shape = floydShape(n, floydLanesFor(bound));
+        const double floor = static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
+                             blockProductSeconds(floydLanesFor(bound), options.isa, options.threads) /
+                             std::max(1, options.threads);
+        SearchEstimate e = searchSeconds(*g, order, rowLanes, floor, options);
+        if (e.seconds * kClearRatio >= floor) {
+            std::optional<FloydWarshallRun> floyd(floydOn(bound));
+            p.floydSeconds = floyd->predictSeconds();
+            e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
+            p.perVertexSeconds = e.seconds;
+            p.samples = e.samples;
+            if (p.floydSeconds <= p.perVertexSeconds) {
+                g.reset();
+                order = {};
+                p.planSeconds = secondsSince(t0);
+                return floyd->run(control);
+            }
+        } else {
+            p.floydSeconds = floor;
+            p.perVertexSeconds = e.seconds;
+            p.samples = e.samples;
         }
     }
-    d.reset();
+    input.matrix = {};
     p.algorithm = Algorithm::PerVertex;
     p.lanes = rowLanes;
     p.planSeconds = secondsSince(t0);
     return perVertexClosure(*g, symmetric, rowLanes, options.isa, options.threads, control, std::move(order));
+}
+
+ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, const AllPairsOptions& options, SearchControl* control,
+                            AllPairsPlan* plan)
+{
+    assert(n >= 0 && d.size() == static_cast<size_t>(n) * n);
+    AllPairsInput input;
+    input.n = n;
+    if (options.algorithm != Algorithm::FloydWarshall)
+        input.lists = adjacencyOf(d.data(), n,
+                                  options.algorithm == Algorithm::PerVertex ? std::numeric_limits<uint32_t>::max()
+                                                                            : listEdgeLimit(n));
+    auto shared = std::make_shared<BigArray<int32_t>>(std::move(d));
+    input.matrix = [shared] { return std::move(*shared); };
+    return closeDistances(std::move(input), options, control, plan);
 }
 
 }  // namespace velorn

@@ -6,12 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "base/big_memory.h"
 #include "base/cpu_features.h"
 #include "search/closed_matrix.h"
 #include "search/parallel_for.h"
 #include "search/search_control.h"
+#include "search/sparse_paths.h"
 
 namespace velorn {
 
@@ -32,9 +35,25 @@ struct AllPairsPlan {
     double planSeconds = 0;       // spent on the prediction
 };
 
-// Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
-// no edge, 0 on the diagonal), releasing d's memory as soon as it is read.
-// Fills *plan when given. Throws Cancelled.
+// The weights as the plan takes them: the edge lists while the graph has
+// at most listEdgeLimit(n) edges, and the whole matrix (n x n,
+// d[i * n + j], values 0 .. kNoPath where kNoPath means no edge, 0 on the
+// diagonal) on demand: a graph with few edges then never costs the n^2
+// working matrix unless Floyd-Warshall is chosen for it.
+struct AllPairsInput {
+    int32_t n = 0;
+    std::optional<Adjacency> lists;
+    std::function<BigArray<int32_t>()> matrix;
+};
+
+// The most edges kept as lists.
+size_t listEdgeLimit(int32_t n);
+
+// Closes the distances, releasing the input as soon as it is read. Fills
+// *plan when given. Throws Cancelled.
+ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& options = {},
+                            SearchControl* control = nullptr, AllPairsPlan* plan = nullptr);
+// The same from the matrix.
 ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, const AllPairsOptions& options = {},
                             SearchControl* control = nullptr, AllPairsPlan* plan = nullptr);
 

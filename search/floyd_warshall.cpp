@@ -190,7 +190,42 @@ struct Blocked final : FloydWarshallRun::Impl {
     std::vector<std::pair<int, int>> pairs;
 };
 
+template <typename T>
+double hotProductSeconds(Isa isa, int threads)
+{
+    const int bs = static_cast<int>(kBlockRowBytes / sizeof(T));
+    const KernelSet<T> k = kernelsFor<T>(isa);
+    std::vector<double> best(static_cast<size_t>(std::max(threads, 1)), 1e30);
+    // Each thread its own three blocks, as in the closure; the best of a
+    // few rounds.
+    parallelFor(best.size(), threads, [&](size_t t) {
+        std::vector<T> blocks(3 * static_cast<size_t>(bs) * bs);
+        for (size_t j = 0; j < blocks.size(); ++j) blocks[j] = static_cast<T>(j * 7 % 61 + 1);
+        T* c = blocks.data();
+        const T* a = c + static_cast<size_t>(bs) * bs;
+        const T* b = a + static_cast<size_t>(bs) * bs;
+        for (int round = 0; round < 3; ++round) {
+            const double t0 = threadSeconds();
+            k.product(c, static_cast<size_t>(bs), a, static_cast<size_t>(bs), b, static_cast<size_t>(bs), bs);
+            best[t] = std::min(best[t], threadSeconds() - t0);
+        }
+    });
+    return *std::max_element(best.begin(), best.end());
+}
+
 }  // namespace
+
+double blockProductSeconds(Lanes lanes, Isa isa, int threads)
+{
+    switch (lanes) {
+    case Lanes::U8: return hotProductSeconds<uint8_t>(isa, threads);
+    case Lanes::U16: return hotProductSeconds<uint16_t>(isa, threads);
+    case Lanes::I32:
+    case Lanes::U17:
+    case Lanes::Auto: break;
+    }
+    return hotProductSeconds<int32_t>(isa, threads);
+}
 
 int32_t floydCap(Lanes lanes)
 {

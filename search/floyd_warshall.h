@@ -43,6 +43,12 @@ FloydShape floydShape(int32_t n, Lanes lanes);
 ClosedMatrix floydWarshallClosure(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
                                   SearchControl* control = nullptr);
 
+// Seconds one block product of `lanes` takes on `isa` with its blocks hot
+// in cache, each of `threads` threads running one: a floor of what the
+// closure costs (blocks^3 products over the threads; the real ones come
+// from memory). Well under a millisecond.
+double blockProductSeconds(Lanes lanes, Isa isa, int threads);
+
 // One closure, in steps: the lanes set up from d (released), a prediction
 // of what the rest costs, then the rest.
 class FloydWarshallRun {
