@@ -107,9 +107,9 @@ double threadSeconds()
 // over more memory than the caches hold, as the stored rows are).
 double rowSeconds(int32_t n, Lanes lanes, Isa isa)
 {
-    constexpr size_t kRows = 32;
+    constexpr size_t kRows = 16;
     const size_t sn = static_cast<size_t>(std::max(n, 1));
-    const size_t stride = std::max<size_t>(sn * laneBytes(lanes), 1 << 16);
+    const size_t stride = std::max<size_t>(sn * laneBytes(lanes), 1 << 14);
     std::vector<uint8_t> rows(kRows * stride, 1);
     std::vector<int32_t> dist(sn, kNoPath);
     double best = 1e30;
@@ -174,20 +174,21 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
     constexpr double kGolden = 0.6180339887498949;
     SearchEstimate e;
     for (int round = 0; round < kMaxRounds; ++round) {
-        std::vector<double> seconds(strata);
-        std::vector<SearchWork> found(strata);
-        parallelFor(strata, threads, [&](size_t k) {
+        // One round on this thread: a thread started on a busy machine can
+        // wait longer than the round takes.
+        std::vector<int32_t> positions(strata);
+        for (size_t k = 0; k < strata; ++k) {
             const double u = std::fmod(0.5 + round * kGolden, 1.0);
             const int32_t width = bounds[k + 1] - bounds[k];
-            const int32_t position = bounds[k] + std::min(width - 1, static_cast<int32_t>(u * width));
-            const double s0 = threadSeconds();
-            found[k] = searchWork(g, order, {position})[0];
-            seconds[k] = threadSeconds() - s0;
-        });
+            positions[k] = bounds[k] + std::min(width - 1, static_cast<int32_t>(u * width));
+        }
+        const double s0 = threadSeconds();
+        const std::vector<SearchWork> found = searchWork(g, order, positions);
+        const double seconds = threadSeconds() - s0;
+        stepSeconds += seconds;
+        spent += seconds;
         for (size_t k = 0; k < strata; ++k) {
             work[k].push_back(found[k]);
-            stepSeconds += seconds[k];
-            spent += seconds[k] / threads;
             steps += found[k].fullSteps;
         }
         // The same rate for every step a search takes: a vertex taken or an
@@ -225,18 +226,18 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     // Floyd-Warshall set up from the matrix, in the lanes `bound` allows
     // (kNoBound: work it out from the matrix).
     constexpr int64_t kNoBound = -1;
-    const auto floydOn = [&](int64_t bound) {
+    const auto floydOn = [&](int64_t bound, std::optional<bool> symmetric) {
         BigArray<int32_t> d = input.matrix();
         assert(d.size() == static_cast<size_t>(n) * n);
-        if (bound == kNoBound)
-            bound = isSymmetric(d.data(), n) ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
+        if (!symmetric) symmetric = isSymmetric(d.data(), n);
+        if (bound == kNoBound) bound = *symmetric ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
         p.algorithm = Algorithm::FloydWarshall;
         p.lanes = floydLanesFor(refinedBound(d.data(), n, bound, options.threads));
-        return FloydWarshallRun(std::move(d), n, p.lanes, options.isa, options.threads);
+        return FloydWarshallRun(std::move(d), n, p.lanes, *symmetric, options.isa, options.threads);
     };
     if (!g || forced == Algorithm::FloydWarshall) {
         g.reset();
-        FloydWarshallRun floyd = floydOn(kNoBound);
+        FloydWarshallRun floyd = floydOn(kNoBound, std::nullopt);
         p.planSeconds = secondsSince(t0);
         return floyd.run(control);
     }
@@ -253,11 +254,11 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
         // no matrix set up to be sure.
         const FloydShape shape = floydShape(n, floydLanesFor(bound));
         const double floor = static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
-                             blockProductSeconds(floydLanesFor(bound), options.isa, options.threads) /
+                             blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
                              std::max(1, options.threads);
         SearchEstimate e = searchSeconds(*g, order, rowLanes, floor, options);
         if (e.seconds * kClearRatio >= floor) {
-            std::optional<FloydWarshallRun> floyd(floydOn(bound));
+            std::optional<FloydWarshallRun> floyd(floydOn(bound, symmetric));
             p.floydSeconds = floyd->predictSeconds();
             e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
             p.perVertexSeconds = e.seconds;

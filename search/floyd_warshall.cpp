@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <cassert>
@@ -80,8 +81,8 @@ namespace {
 
 template <typename T>
 struct Blocked final : FloydWarshallRun::Impl {
-    Blocked(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threadCount)
-        : k(kernelsFor<T>(isa)), threads(std::max(threadCount, 1))
+    Blocked(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threadCount)
+        : k(kernelsFor<T>(isa)), threads(std::max(threadCount, 1)), symmetric(symmetric)
     {
         const FloydShape shape = floydShape(n, lanes);
         ld = shape.stride();
@@ -106,21 +107,64 @@ struct Blocked final : FloydWarshallRun::Impl {
 
     T* blk(int i, int j) const { return D + static_cast<size_t>(i) * bs * ld + static_cast<size_t>(j) * bs; }
 
+    // dst = src transposed, both bs x bs blocks of the matrix, in square
+    // tiles of 64-bit words (8 x 8 bytes, 4 x 4 16-bit or 2 x 2 32-bit
+    // lanes): each stage swaps the off-diagonal halves of ever larger
+    // sub-tiles with shifts and masks, so a tile costs a few operations a
+    // word instead of one load and one store a lane.
+    void transpose(T* dst, const T* src) const
+    {
+        constexpr int kWide = 8 / static_cast<int>(sizeof(T));
+        for (int r0 = 0; r0 < bs; r0 += kWide)
+            for (int c0 = 0; c0 < bs; c0 += kWide) {
+                uint64_t x[kWide];
+                for (int r = 0; r < kWide; ++r) std::memcpy(&x[r], src + static_cast<size_t>(r0 + r) * ld + c0, 8);
+                for (int step = 1; step < kWide; step *= 2) {
+                    const int shift = 8 * static_cast<int>(sizeof(T)) * step;
+                    uint64_t mask = 0;  // the lanes whose index has bit `step` clear
+                    for (int lane = 0; lane < kWide; ++lane)
+                        if (!(lane & step)) mask |= ((uint64_t{1} << (8 * sizeof(T))) - 1) << (8 * sizeof(T) * lane);
+                    for (int r = 0; r < kWide; ++r) {
+                        if (r & step) continue;
+                        const uint64_t a = x[r], b = x[r + step];
+                        x[r] = (a & mask) | ((b & mask) << shift);
+                        x[r + step] = ((a >> shift) & mask) | (b & ~mask);
+                    }
+                }
+                for (int c = 0; c < kWide; ++c) std::memcpy(dst + static_cast<size_t>(c0 + c) * ld + r0, &x[c], 8);
+            }
+    }
+
     // The diagonal block of pivot block kb, then the row and the column
     // through it. A panel block is both the target and an operand, so it
     // is copied first; products must not overlap. Returns the threads'
     // CPU seconds.
+    //
+    // Symmetric: only the blocks on and below the diagonal are kept up to
+    // date, and the matrix stays symmetric after every pivot. So the
+    // column's blocks above the diagonal are first taken from the row,
+    // transposed; the column is then closed, and the row is the column
+    // transposed, which costs a copy instead of a product.
     double panels(int kb)
     {
-        const double t0 = threadSeconds();
+        std::atomic<double> seconds{0};
+        if (symmetric) {
+            parallelFor(static_cast<size_t>(kb), threads, [&](size_t i) {
+                const double s0 = threadSeconds();
+                transpose(blk(static_cast<int>(i), kb), blk(kb, static_cast<int>(i)));
+                seconds += threadSeconds() - s0;
+            });
+        }
+        const double c0 = threadSeconds();
         k.close(blk(kb, kb), ld, bs);
-        std::atomic<double> seconds{threadSeconds() - t0};
-        parallelFor(static_cast<size_t>(2 * nb), threads, [&](size_t p) {
+        seconds += threadSeconds() - c0;
+        const int kinds = symmetric ? 1 : 2;
+        parallelFor(static_cast<size_t>(kinds * nb), threads, [&](size_t p) {
             const int other = static_cast<int>(p) % nb;
             if (other == kb) return;
             const double s0 = threadSeconds();
             std::vector<T> copy(static_cast<size_t>(bs) * bs);
-            const bool row = static_cast<int>(p) < nb;
+            const bool row = kinds == 2 && static_cast<int>(p) < nb;
             T* target = row ? blk(kb, other) : blk(other, kb);
             for (int r = 0; r < bs; ++r)
                 std::copy_n(target + static_cast<size_t>(r) * ld, bs, &copy[static_cast<size_t>(r) * bs]);
@@ -130,15 +174,30 @@ struct Blocked final : FloydWarshallRun::Impl {
                 k.product(target, ld, copy.data(), static_cast<size_t>(bs), blk(kb, kb), ld, bs);
             seconds += threadSeconds() - s0;
         });
+        if (symmetric) {
+            parallelFor(static_cast<size_t>(nb), threads, [&](size_t j) {
+                if (static_cast<int>(j) == kb) return;
+                const double s0 = threadSeconds();
+                transpose(blk(kb, static_cast<int>(j)), blk(static_cast<int>(j), kb));
+                seconds += threadSeconds() - s0;
+            });
+        }
         return seconds;
+    }
+
+    // The blocks a pivot block's products update: all but its row and
+    // column, only those on and below the diagonal when symmetric.
+    void targets(int kb)
+    {
+        pairs.clear();
+        for (int i = 0; i < nb; ++i)
+            for (int j = 0; j <= (symmetric ? i : nb - 1); ++j)
+                if (i != kb && j != kb) pairs.emplace_back(i, j);
     }
 
     void products(int kb)
     {
-        pairs.clear();
-        for (int i = 0; i < nb; ++i)
-            for (int j = 0; j < nb; ++j)
-                if (i != kb && j != kb) pairs.emplace_back(i, j);
+        targets(kb);
         parallelFor(pairs.size(), threads, [&](size_t p) {
             const auto [i, j] = pairs[p];
             k.product(blk(i, j), ld, blk(i, kb), ld, blk(kb, j), ld, bs);
@@ -151,19 +210,19 @@ struct Blocked final : FloydWarshallRun::Impl {
     double predict() override
     {
         const double panelSeconds = panels(0);
-        const size_t others = static_cast<size_t>(nb - 1) * static_cast<size_t>(nb - 1);
+        targets(0);
+        const size_t others = pairs.size();
         const size_t count = std::min(others, kSampledProducts * static_cast<size_t>(threads));
         std::atomic<double> productSeconds{0};
         parallelFor(count, threads, [&](size_t p) {
-            const size_t at = p * others / count;
-            const int i = 1 + static_cast<int>(at / static_cast<size_t>(nb - 1));
-            const int j = 1 + static_cast<int>(at % static_cast<size_t>(nb - 1));
+            const auto [i, j] = pairs[p * others / count];
             const double s0 = threadSeconds();
             k.product(blk(i, j), ld, blk(i, 0), ld, blk(0, j), ld, bs);
             productSeconds += threadSeconds() - s0;
         });
         const double perProduct = count ? productSeconds / static_cast<double>(count) : 0;
-        return nb * (panelSeconds + static_cast<double>(others) * perProduct) / threads;
+        // The mirror at the end costs about one more pivot's panels.
+        return (nb + symmetric) * (panelSeconds + static_cast<double>(others) * perProduct) / threads;
     }
 
     void close(SearchControl* control) override
@@ -180,10 +239,17 @@ struct Blocked final : FloydWarshallRun::Impl {
             products(kb);
             if (control) control->done = static_cast<int64_t>(kb + 1) * bs;
         }
+        // Readers take whole rows: the blocks above the diagonal from
+        // those below.
+        if (symmetric)
+            parallelFor(static_cast<size_t>(nb), threads, [&](size_t i) {
+                for (int j = static_cast<int>(i) + 1; j < nb; ++j) transpose(blk(static_cast<int>(i), j), blk(j, static_cast<int>(i)));
+            });
     }
 
     KernelSet<T> k;
     int threads;
+    bool symmetric;
     size_t ld = 0;
     int bs = 0, nb = 0;
     T* D = nullptr;
@@ -248,17 +314,18 @@ FloydShape floydShape(int32_t n, Lanes lanes)
     return s;
 }
 
-FloydWarshallRun::FloydWarshallRun(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads)
+FloydWarshallRun::FloydWarshallRun(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa,
+                                   int threads)
 {
     assert(n >= 0 && d.size() == static_cast<size_t>(n) * n);
     switch (lanes) {
-    case Lanes::U8: impl_ = std::make_unique<Blocked<uint8_t>>(std::move(d), n, lanes, isa, threads); return;
-    case Lanes::U16: impl_ = std::make_unique<Blocked<uint16_t>>(std::move(d), n, lanes, isa, threads); return;
+    case Lanes::U8: impl_ = std::make_unique<Blocked<uint8_t>>(std::move(d), n, lanes, symmetric, isa, threads); return;
+    case Lanes::U16: impl_ = std::make_unique<Blocked<uint16_t>>(std::move(d), n, lanes, symmetric, isa, threads); return;
     case Lanes::I32:
     case Lanes::U17:
     case Lanes::Auto: break;
     }
-    impl_ = std::make_unique<Blocked<int32_t>>(std::move(d), n, Lanes::I32, isa, threads);
+    impl_ = std::make_unique<Blocked<int32_t>>(std::move(d), n, Lanes::I32, symmetric, isa, threads);
 }
 
 FloydWarshallRun::~FloydWarshallRun() = default;
@@ -273,10 +340,10 @@ ClosedMatrix FloydWarshallRun::run(SearchControl* control)
     return std::move(impl_->m);
 }
 
-ClosedMatrix floydWarshallClosure(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
+ClosedMatrix floydWarshallClosure(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads,
                                   SearchControl* control)
 {
-    FloydWarshallRun run(std::move(d), n, lanes, isa, threads);
+    FloydWarshallRun run(std::move(d), n, lanes, symmetric, isa, threads);
     return run.run(control);
 }
 

@@ -8,9 +8,9 @@
 // sums at most 2M must fit the lane: M = 127 for 8 bits, 32767 for 16,
 // and kNoPath (sums 200000) for 32.
 //
-// Symmetry is used for that bound only: computing half the blocks and
-// mirroring the rest costs block transposes that ate the saving (4000
-// vertices: 0.54 s against 0.47 s for all blocks).
+// A symmetric matrix stays symmetric after every pivot, so only the blocks
+// on and below the diagonal need products: about half of them, for a
+// transposed copy of each pivot's panel and a mirror at the end.
 #pragma once
 
 #include <cstddef>
@@ -38,10 +38,10 @@ FloydShape floydShape(int32_t n, Lanes lanes);
 
 // Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
 // no edge, 0 on the diagonal), releasing d's memory as soon as it is read.
-// `lanes` (U8, U16 or I32) needs every finite distance below its cap.
-// Counts pivots in control. Throws Cancelled.
-ClosedMatrix floydWarshallClosure(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
-                                  SearchControl* control = nullptr);
+// `lanes` (U8, U16 or I32) needs every finite distance below its cap;
+// `symmetric` only when d is. Counts pivots in control. Throws Cancelled.
+ClosedMatrix floydWarshallClosure(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa,
+                                  int threads, SearchControl* control = nullptr);
 
 // Seconds one block product of `lanes` takes on `isa` with its blocks hot
 // in cache, each of `threads` threads running one: a floor of what the
@@ -53,7 +53,7 @@ double blockProductSeconds(Lanes lanes, Isa isa, int threads);
 // of what the rest costs, then the rest.
 class FloydWarshallRun {
 public:
-    FloydWarshallRun(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads);
+    FloydWarshallRun(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads);
     ~FloydWarshallRun();
     FloydWarshallRun(FloydWarshallRun&&) noexcept;
     FloydWarshallRun& operator=(FloydWarshallRun&&) noexcept;

@@ -48,9 +48,9 @@ void copyRows(const ClosedMatrix& m, std::vector<int32_t>& d)
     for (int32_t i = 0; i < m.size(); ++i) m.row(i, &d[static_cast<size_t>(i) * static_cast<size_t>(m.size())]);
 }
 
-void floydWarshallWith(std::vector<int32_t>& d, int n, Lanes lanes, Isa isa, int threads)
+void floydWarshallWith(std::vector<int32_t>& d, int n, Lanes lanes, bool symmetric, Isa isa, int threads)
 {
-    copyRows(floydWarshallClosure(copyOf(d), n, lanes, isa, threads), d);
+    copyRows(floydWarshallClosure(copyOf(d), n, lanes, symmetric, isa, threads), d);
 }
 
 void expectSameAsTextbook(const std::vector<int32_t>& input, std::vector<int32_t> got, int n, const char* what)
@@ -88,9 +88,13 @@ TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
                 // u16: weight 60 on at most 300).
                 if (v.lanes == Lanes::U8 && n > 126) continue;
                 const std::vector<int32_t> d = randomMatrix(n, v.maxWeight, rng, v.symmetric);
-                std::vector<int32_t> got = d;
-                floydWarshallWith(got, n, v.lanes, isa, 2);
-                expectSameAsTextbook(d, got, n, v.name);
+                // A symmetric matrix both ways: half the blocks, and all.
+                for (const bool halves : {false, true}) {
+                    if (halves && !v.symmetric) continue;
+                    std::vector<int32_t> got = d;
+                    floydWarshallWith(got, n, v.lanes, halves, isa, 2);
+                    expectSameAsTextbook(d, got, n, halves ? "half the blocks" : v.name);
+                }
             }
     }
 }
@@ -113,9 +117,12 @@ TEST(FloydWarshall, EightBitLanesAcrossBlocks)
                         d[static_cast<size_t>(j) * n + i] =
                             symmetric || i == j || v == kNoPath ? v : static_cast<int32_t>(rng() % 3) + 1;
                     }
-                std::vector<int32_t> got = d;
-                floydWarshallWith(got, n, Lanes::U8, isa, 2);
-                expectSameAsTextbook(d, got, n, symmetric ? "u8 blocks" : "u8 blocks asymmetric");
+                for (const bool halves : {false, true}) {
+                    if (halves && !symmetric) continue;
+                    std::vector<int32_t> got = d;
+                    floydWarshallWith(got, n, Lanes::U8, halves, isa, 2);
+                    expectSameAsTextbook(d, got, n, halves ? "u8 blocks, half" : symmetric ? "u8 blocks" : "u8 blocks asymmetric");
+                }
             }
     }
 }

@@ -147,8 +147,10 @@ TEST(SparsePaths, EveryPathMatchesTheTextbookLoop)
                         expectRows(m, want, g.name + " per-vertex" + where + std::to_string(static_cast<int>(lanes)));
                     }
                     for (const Lanes lanes : floydLanes)
-                        expectRows(floydWarshallClosure(arrayOf(g.d), n, lanes, isa, 2), want,
-                                   g.name + " floyd-warshall" + where + std::to_string(static_cast<int>(lanes)));
+                        for (const bool halves : {false, symmetric})
+                            expectRows(floydWarshallClosure(arrayOf(g.d), n, lanes, halves, isa, 2), want,
+                                       g.name + " floyd-warshall" + where + std::to_string(static_cast<int>(lanes)) +
+                                           (halves ? " half the blocks" : ""));
                 }
 
                 expectRows(closeDistances(arrayOf(g.d), n), want, g.name + " automatic");
