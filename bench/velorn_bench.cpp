@@ -360,10 +360,12 @@ int run(int argc, char** argv)
         const char* algorithm = done ? outcome.result.algorithmName() : "none";
         const int bits = done ? outcome.result.laneBits() : 0;
         const velorn::AllPairsPlan plan = done ? outcome.result.plan() : velorn::AllPairsPlan{};
+        const double w0 = cpuNow();
         velorn::commitAllPairs(t, std::move(outcome));
-        const double secs = now() - t0;
+        const double secs = now() - t0, writeCpu = cpuNow() - w0;
         printChecksum(t.StringGrid2, n, n);
         printPhases(read, computed - read, secs - computed);
+        std::printf("write_cpu_seconds %.6f\n", writeCpu);
         std::printf("isa %s\nalgorithm %s lane_bits %d\n", velorn::isaName(options.isa), algorithm, bits);
         std::printf("predicted floyd-warshall %.6f per-vertex %.6f\nplan_seconds %.6f samples %d edges %zu\n",
                     plan.floydSeconds, plan.perVertexSeconds, plan.planSeconds, plan.samples, plan.edges);

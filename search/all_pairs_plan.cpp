@@ -37,10 +37,17 @@ namespace {
 // So sources spread over the whole order are sampled: for each, one full
 // search finds what the real search at that place would do (searchWork),
 // and its steps are costed at the rate that full search ran at, its row
-// reads at a measured pass over a row. kSearchOverhead covers what the
-// samples do not see (the queue's skipped entries, threads waiting for
-// memory): fitted on this machine, see the note at the constant's use.
-constexpr double kSearchOverhead = 1.0;
+// reads at a measured pass over a row (rows kept in cache; see below).
+//
+// The pass is measured on rows in cache, but the rows read back come
+// mostly from memory, and each source also fills and keeps a row of its
+// own. Measured on this machine (one thread, CPU time, 4000 vertices of
+// seven kinds, every source's work counted): a row read cost 1.3 to 4.2 x
+// the cached pass (3 on the graphs near the switch-over), a source's own
+// rows about 10 passes. With these the model came within 0.67 to 1.5 x of
+// the real searches, within 1.25 x near the switch-over.
+constexpr double kRowReadPasses = 3;
+constexpr double kSourcePasses = 10;
 
 // The probe stops once it has spent this share of the cheaper estimate,
 // or once the two estimates are this far apart, or at the most samples.
@@ -103,8 +110,8 @@ double threadSeconds()
 }
 
 // Seconds of one pass of the searches over a row of n distances in
-// `lanes`: reading a stored row through (best of a few, on rows spread
-// over more memory than the caches hold, as the stored rows are).
+// `lanes`, reading a stored row through: the best of a few, on a few rows
+// that stay in cache (see kRowReadPasses for the rows that do not).
 double rowSeconds(int32_t n, Lanes lanes, Isa isa)
 {
     constexpr size_t kRows = 16;
@@ -153,8 +160,6 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
 {
     const int32_t n = g.n;
     const int threads = std::max(1, options.threads);
-    // Filling a row at the start of a search and keeping it at the end cost
-    // about a pass each.
     const double row = rowSeconds(n, lanes, options.isa);
     double spent = row * 64;
     // Strata of the order, halving towards its start, where a few sources
@@ -199,10 +204,10 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
             double sum = 0;
             for (const SearchWork& w : work[k])
                 sum += perStep * static_cast<double>(w.expanded + w.edges + w.rowReads) +
-                       row * static_cast<double>(w.rowReads + 2);
+                       row * (kRowReadPasses * static_cast<double>(w.rowReads) + kSourcePasses);
             total += sum / static_cast<double>(work[k].size()) * (bounds[k + 1] - bounds[k]);
         }
-        e.seconds = kSearchOverhead * total / threads;
+        e.seconds = total / threads;
         e.samples = static_cast<int>(strata) * (round + 1);
         if (e.seconds > kClearRatio * floyd || e.seconds * kClearRatio < floyd) break;
         if (spent > kProbeShare * std::min(e.seconds, floyd)) break;

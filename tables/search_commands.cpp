@@ -80,6 +80,23 @@ CellCode codeOfDistance(int64_t v)
     return shownAsNoPath(v) ? CellStore::kTilde : CellStore::codeOfInt(static_cast<int32_t>(v));
 }
 
+// Distances to result codes in place (codeOfDistance; a negative one,
+// which only a negative weight gives, to empty: it is written as text
+// afterwards), returning the least distance. Branch-free, once per vector
+// path: it runs over every result cell.
+inline __attribute__((always_inline)) int32_t codesBody(int32_t* __restrict v, int32_t n)
+{
+    int32_t least = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t x = v[j];
+        least = std::min(least, x);
+        v[j] = x < 0 ? CellStore::kEmpty : shownAsNoPath(x) ? CellStore::kTilde : CellStore::codeOfInt(x);
+    }
+    return least;
+}
+
+VELORN_ISA_KERNEL(codesOfDistances, codesBody)
+
 // Empties every "0" of the n x n block: the single-source search reads it
 // as no edge.
 void removeZeros(Table& input, int32_t n)
@@ -105,15 +122,17 @@ void writeAllPairs(Table& out, const AllPairsResult& result)
     CellStore& cells = out.cells();
     std::vector<CellCode> strip(static_cast<size_t>(kStrip) * n);
     std::vector<std::pair<int32_t, int32_t>> negatives;
+    const Isa isa = bestIsa();
     for (int32_t i0 = 0; i0 < n;) {
         const int32_t cols = std::min(kStrip - (i0 + 1) % kStrip, n - i0);
         for (int32_t c = 0; c < cols; ++c) {
             CellCode* codes = &strip[static_cast<size_t>(c) * n];
             result.row(i0 + c, codes);  // distances first, turned into codes in place
-            for (int32_t j = 0; j < n; ++j) {
-                const int32_t v = codes[j];
-                if (v < 0) negatives.emplace_back(i0 + c, j);
-                codes[j] = v < 0 ? CellStore::kEmpty : codeOfDistance(v);
+            if (codesOfDistances(isa, codes, n) < 0) {
+                std::vector<int32_t> row(static_cast<size_t>(n));
+                result.row(i0 + c, row.data());
+                for (int32_t j = 0; j < n; ++j)
+                    if (row[static_cast<size_t>(j)] < 0) negatives.emplace_back(i0 + c, j);
             }
         }
         cells.writeBlock(i0 + 1, 1, cols, n, strip.data(), static_cast<size_t>(n));
