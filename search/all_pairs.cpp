@@ -58,6 +58,12 @@ std::optional<Adjacency> readLists(const WeightView& weights, size_t maxEdges)
     Adjacency g;
     g.n = n;
     g.first.resize(sn + 1);
+    // Room for the most edges the lists may take, reserved at once: pages
+    // count only once written, and a block this large goes back to the
+    // system when freed. A list grown by doubling left the allocator
+    // serving later blocks from its heap (Random at 9999, both tables full:
+    // 601.5 MiB at the peak against 597.4).
+    g.edges.reserve(std::min<size_t>(maxEdges, sn * (sn - (sn > 0))) + 1);
     for (int32_t i = 0; i < n; ++i) {
         weights.column32(i, col.data(), kNoPath, WeightView::Diagonal::Skip);
         if (leastOf(bestIsa(), col.data(), n) < 0) return std::nullopt;
