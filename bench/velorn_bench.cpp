@@ -2,7 +2,8 @@
 // over tables loaded from a graph file as if typed.
 //
 //   velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex]
-//   velorn-bench single-source GRAPH START
+//                                  (phases; the plan's predictions and what ran)
+//   velorn-bench single-source GRAPH START   (phases)
 //   velorn-bench random N
 //   velorn-bench resize N          (full tables, 5 -> N -> 5 -> N)
 //   velorn-bench cycles N COUNT    (Random, all-pairs, Clear; resident memory drift)
@@ -367,8 +368,10 @@ int run(int argc, char** argv)
         printPhases(read, computed - read, secs - computed);
         std::printf("write_cpu_seconds %.6f\n", writeCpu);
         std::printf("isa %s\nalgorithm %s lane_bits %d\n", velorn::isaName(options.isa), algorithm, bits);
-        std::printf("predicted floyd-warshall %.6f per-vertex %.6f\nplan_seconds %.6f samples %d edges %zu\n",
-                    plan.floydSeconds, plan.perVertexSeconds, plan.planSeconds, plan.samples, plan.edges);
+        // 0: not predicted (a forced run, or past the edges kept as lists).
+        std::printf("predicted floyd-warshall %.6f%s per-vertex %.6f\nplan_seconds %.6f samples %d edges %zu\n",
+                    plan.floydSeconds, plan.floydFloor ? " (floor)" : "", plan.perVertexSeconds, plan.planSeconds,
+                    plan.samples, plan.edges);
         std::printf("compute_seconds %.6f cpu_per_thread %.6f\n", computed, computedCpu / options.threads);
         printTail(secs);
         return 0;

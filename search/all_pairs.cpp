@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -79,6 +80,13 @@ std::optional<Adjacency> readLists(const WeightView& weights, size_t maxEdges)
     return g;
 }
 
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 void AllPairsResult::row(int32_t i, int32_t* out) const
@@ -122,10 +130,13 @@ AllPairsResult allPairs(const WeightView& weights, SearchControl* control, const
     };
     AllPairsInput input;
     input.n = n;
-    if (options.algorithm != Algorithm::FloydWarshall)
+    if (options.algorithm != Algorithm::FloydWarshall) {
+        const double c0 = threadSeconds();
         input.lists = readLists(weights, options.algorithm == Algorithm::PerVertex
                                              ? std::numeric_limits<uint32_t>::max()
                                              : listEdgeLimit(n));
+        input.readSeconds = threadSeconds() - c0;
+    }
     BigArray<int32_t> d;
     if (!input.lists && readMatrix(weights, d)) {
         readSince(t0);

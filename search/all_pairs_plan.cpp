@@ -49,11 +49,12 @@ namespace {
 constexpr double kRowReadPasses = 3;
 constexpr double kSourcePasses = 10;
 
-// The probe stops once it has spent this share of the cheaper estimate,
-// or once the two estimates are this far apart, or at the most samples.
-constexpr double kProbeShare = 0.02;
+// The probe stops once the two estimates are this far apart, or after the
+// fewest rounds once it has spent this share of the cheaper estimate, or
+// at the most rounds.
+constexpr double kProbeShare = 0.04;
 constexpr double kClearRatio = 3;
-constexpr int kStrata = 7, kMaxRounds = 8;
+constexpr int kStrata = 6, kMinRounds = 2, kMaxRounds = 8;
 
 }  // namespace
 
@@ -164,11 +165,15 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
     double spent = row * 64;
     // Strata of the order, halving towards its start, where a few sources
     // can hold much of the work (the first fifth of it in the first 1 % on
-    // a road-like graph): each stratum is sampled alike and weighs by its
+    // a road-like graph), and in equal parts over its second half, which
+    // holds most sources: each stratum is sampled alike and weighs by its
     // size.
     std::vector<int32_t> bounds{0};
-    for (int shift = kStrata - 1; shift >= 1; --shift)
+    for (int shift = kStrata; shift >= 3; --shift)
         if ((n >> shift) > bounds.back()) bounds.push_back(n >> shift);
+    for (const int eighths : {3, 4, 5, 6, 7})
+        if (static_cast<int32_t>(int64_t{n} * eighths / 8) > bounds.back())
+            bounds.push_back(static_cast<int32_t>(int64_t{n} * eighths / 8));
     if (n > bounds.back()) bounds.push_back(n);
     const size_t strata = bounds.size() - 1;
     std::vector<std::vector<SearchWork>> work(strata);
@@ -210,7 +215,7 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
         e.seconds = total / threads;
         e.samples = static_cast<int>(strata) * (round + 1);
         if (e.seconds > kClearRatio * floyd || e.seconds * kClearRatio < floyd) break;
-        if (spent > kProbeShare * std::min(e.seconds, floyd)) break;
+        if (round + 1 >= kMinRounds && spent > kProbeShare * std::min(e.seconds, floyd)) break;
     }
     return e;
 }
@@ -231,13 +236,16 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     // Floyd-Warshall set up from the matrix, in the lanes `bound` allows
     // (kNoBound: work it out from the matrix).
     constexpr int64_t kNoBound = -1;
+    // Landmarks only once Floyd-Warshall is sure to run: they cost a few
+    // O(n^2) searches, which a graph the searches may take cannot afford.
     const auto floydOn = [&](int64_t bound, std::optional<bool> symmetric) {
         BigArray<int32_t> d = input.matrix();
         assert(d.size() == static_cast<size_t>(n) * n);
+        const bool sure = !symmetric;
         if (!symmetric) symmetric = isSymmetric(d.data(), n);
         if (bound == kNoBound) bound = *symmetric ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
         p.algorithm = Algorithm::FloydWarshall;
-        p.lanes = floydLanesFor(refinedBound(d.data(), n, bound, options.threads));
+        p.lanes = floydLanesFor(sure ? refinedBound(d.data(), n, bound, options.threads) : bound);
         return FloydWarshallRun(std::move(d), n, p.lanes, *symmetric, options.isa, options.threads);
     };
     if (!g || forced == Algorithm::FloydWarshall) {
@@ -254,15 +262,19 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     const Lanes rowLanes = !symmetric ? Lanes::U17 : bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
     std::vector<int32_t> order = sourceOrder(*g, symmetric);
     if (forced != Algorithm::PerVertex) {
-        // First against a floor of Floyd-Warshall (its products alone, hot
-        // in cache): a graph whose searches cost a fraction of that needs
-        // no matrix set up to be sure.
+        // First against a floor of Floyd-Warshall: its products alone, hot
+        // in cache, plus reading the matrix and setting up its lanes (about
+        // two readings of the weights, which have just been read once into
+        // the lists). A graph whose searches cost less needs no matrix set
+        // up to be sure; past it, what setting up costs is spent, and the
+        // two are compared on what remains.
         const FloydShape shape = floydShape(n, floydLanesFor(bound));
         const double floor = static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
-                             blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
-                             std::max(1, options.threads);
+                                 blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
+                                 std::max(1, options.threads) * (symmetric ? 0.5 : 1.0) +
+                             2 * input.readSeconds;
         SearchEstimate e = searchSeconds(*g, order, rowLanes, floor, options);
-        if (e.seconds * kClearRatio >= floor) {
+        if (e.seconds >= floor) {
             std::optional<FloydWarshallRun> floyd(floydOn(bound, symmetric));
             p.floydSeconds = floyd->predictSeconds();
             e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
@@ -276,6 +288,7 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
             }
         } else {
             p.floydSeconds = floor;
+            p.floydFloor = true;
             p.perVertexSeconds = e.seconds;
             p.samples = e.samples;
         }

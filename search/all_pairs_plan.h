@@ -30,6 +30,7 @@ struct AllPairsPlan {
     Lanes lanes = Lanes::I32;
     size_t edges = 0;             // directed edges, when counted
     double floydSeconds = 0;      // predicted time of each; 0 when not predicted
+    bool floydFloor = false;      // floydSeconds is only its floor (the searches were far cheaper)
     double perVertexSeconds = 0;
     int samples = 0;              // sources sampled for the searches' estimate
     double planSeconds = 0;       // spent on the prediction
@@ -43,6 +44,7 @@ struct AllPairsPlan {
 struct AllPairsInput {
     int32_t n = 0;
     std::optional<Adjacency> lists;
+    double readSeconds = 0;  // CPU seconds the lists took to read
     std::function<BigArray<int32_t>()> matrix;
 };
 
