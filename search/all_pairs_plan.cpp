@@ -45,9 +45,12 @@ namespace {
 // seven kinds, every source's work counted): a row read cost 1.3 to 4.2 x
 // the cached pass (3 on the graphs near the switch-over), a source's own
 // rows about 10 passes. With these the model came within 0.67 to 1.5 x of
-// the real searches, within 1.25 x near the switch-over.
+// the real searches, within 1.25 x near the switch-over. At 2000
+// vertices (8 MiB of 16-bit rows, within the 32 MiB last-level cache) a
+// row read cost what the cached pass costs.
 constexpr double kRowReadPasses = 3;
 constexpr double kSourcePasses = 10;
+constexpr double kCachedRowBytes = 16 << 20;
 
 // The probe stops once the two estimates are this far apart, or after the
 // fewest rounds once it has spent this share of the cheaper estimate, or
@@ -163,6 +166,8 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
     const int threads = std::max(1, options.threads);
     const double row = rowSeconds(n, lanes, options.isa);
     double spent = row * 64;
+    const double readPasses =
+        static_cast<double>(n) * n * static_cast<double>(laneBytes(lanes)) <= kCachedRowBytes ? 1 : kRowReadPasses;
     // Strata of the order, halving towards its start, where a few sources
     // can hold much of the work (the first fifth of it in the first 1 % on
     // a road-like graph), and in equal parts over its second half, which
@@ -194,11 +199,10 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
         }
         const double s0 = threadSeconds();
         const std::vector<SearchWork> found = searchWork(g, order, positions);
-        const double seconds = threadSeconds() - s0;
-        stepSeconds += seconds;
-        spent += seconds;
+        spent += threadSeconds() - s0;
         for (size_t k = 0; k < strata; ++k) {
             work[k].push_back(found[k]);
+            stepSeconds += found[k].seconds;
             steps += found[k].fullSteps;
         }
         // The same rate for every step a search takes: a vertex taken or an
@@ -209,7 +213,7 @@ SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& ord
             double sum = 0;
             for (const SearchWork& w : work[k])
                 sum += perStep * static_cast<double>(w.expanded + w.edges + w.rowReads) +
-                       row * (kRowReadPasses * static_cast<double>(w.rowReads) + kSourcePasses);
+                       row * (readPasses * static_cast<double>(w.rowReads) + kSourcePasses);
             total += sum / static_cast<double>(work[k].size()) * (bounds[k + 1] - bounds[k]);
         }
         e.seconds = total / threads;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <ctime>
 #include <climits>
 #include <exception>
 #include <limits>
@@ -18,6 +19,13 @@
 namespace velorn {
 
 namespace {
+
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // Dijkstra's queue for integer keys below kNoPath (Dial's buckets): one
 // doubly linked list of vertices per key, so a decrease is an unlink and
@@ -303,6 +311,7 @@ std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t
         std::fill(offered.begin(), offered.end(), kNever);
         std::fill(covered.begin(), covered.end(), kNever);
         SearchWork w;
+        const double t0 = threadSeconds();
         queue.restart();
         dist[static_cast<size_t>(source)] = 0;
         queue.set(source, 0);
@@ -335,6 +344,7 @@ std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t
                 covered[sv] = std::min(covered[sv], read ? key : covered[su]);
             }
         }
+        w.seconds = threadSeconds() - t0;
         out.push_back(w);
     }
     return out;

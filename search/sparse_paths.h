@@ -87,6 +87,7 @@ struct SearchWork {
     int64_t edges = 0;     // edges of the expanded vertices
     int64_t rowReads = 0;
     int64_t fullSteps = 0;  // vertices taken and edges looked at by the full search
+    double seconds = 0;     // CPU seconds of the full search (its set-up excluded)
 };
 
 // The work of the search from each of `sources` (order positions: the
