@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "base/isa_dispatch.h"
+#include "base/thread_time.h"
 
 namespace velorn {
 
@@ -78,13 +78,6 @@ std::optional<Adjacency> readLists(const WeightView& weights, size_t maxEdges)
     g.first[sn] = static_cast<uint32_t>(g.edges.size());
     g.edges.shrink_to_fit();
     return g;
-}
-
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 }  // namespace

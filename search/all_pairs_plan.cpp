@@ -4,12 +4,12 @@
 #include <cassert>
 #include <chrono>
 #include <memory>
-#include <ctime>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "base/thread_time.h"
 #include "search/distance_bounds.h"
 #include "search/floyd_warshall.h"
 #include "search/graph_rules.h"
@@ -104,13 +104,6 @@ int64_t refinedBound(const int32_t* d, int32_t n, int64_t bound, int threads)
     const auto near = [&](int64_t cap) { return bound >= cap && bound < 2 * cap; };
     if (n >= 2000 && (near(127) || near(32767))) bound = std::min(bound, landmarkBound(d, n, kLandmarks, threads));
     return bound;
-}
-
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // Seconds of one pass of the searches over a row of n distances in

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <cassert>
 #include <cstddef>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "base/isa_dispatch.h"
+#include "base/thread_time.h"
 #include "search/graph_rules.h"
 #include "search/parallel_for.h"
 
@@ -54,13 +54,6 @@ KernelSet<T> kernelsFor(Isa isa)
     return pickIsa(isa, KernelSet<T>{&avx512::Kernels<T>::product, &avx512::Kernels<T>::close},
                    KernelSet<T>{&avx2::Kernels<T>::product, &avx2::Kernels<T>::close},
                    KernelSet<T>{&plain::Kernels<T>::product, &plain::Kernels<T>::close});
-}
-
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // Product samples of the prediction, per thread: enough to average over

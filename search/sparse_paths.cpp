@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <ctime>
 #include <climits>
 #include <exception>
 #include <limits>
@@ -13,19 +12,13 @@
 #include <queue>
 #include <thread>
 
+#include "base/thread_time.h"
 #include "search/graph_rules.h"
 #include "search/row_kernels.h"
 
 namespace velorn {
 
 namespace {
-
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Dijkstra's queue for integer keys below kNoPath (Dial's buckets): one
 // doubly linked list of vertices per key, so a decrease is an unlink and
