@@ -2,7 +2,8 @@
 // over tables loaded from a graph file as if typed.
 //
 //   velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex]
-//   velorn-bench single-source GRAPH START
+//                                  (phases; the plan's predictions and what ran)
+//   velorn-bench single-source GRAPH START   (phases)
 //   velorn-bench random N
 //   velorn-bench resize N          (full tables, 5 -> N -> 5 -> N)
 //   velorn-bench cycles N COUNT    (Random, all-pairs, Clear; resident memory drift)
@@ -34,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "search/graph_rules.h"
 #include "tables/exact_routes.h"
 #include "tables/graph_format.h"
@@ -135,6 +137,37 @@ void printChecksum(const velorn::Table& out, int32_t cols, int32_t n)
         }
     std::printf("checksum %lld far %lld\n", static_cast<long long>(sum), static_cast<long long>(far));
 }
+
+// Wall seconds of the three phases around a search: reading the input
+// block, the search itself, writing the result texts.
+void printPhases(double read, double search, double write)
+{
+    std::printf("phases read %.6f search %.6f write %.6f\n", read, search, write);
+}
+
+// The weights with the time spent reading them: a search reads a column
+// whenever it needs one, so reading cannot be timed from outside.
+class TimedWeights final : public velorn::WeightView {
+public:
+    explicit TimedWeights(velorn::TableWeights&& inner) : inner_(std::move(inner)) {}
+    int32_t size() const override { return inner_.size(); }
+    void column(int32_t i, velorn::Weight* w, Diagonal diagonal) const override
+    {
+        const double t0 = now();
+        inner_.column(i, w, diagonal);
+        seconds += now() - t0;
+    }
+    void column32(int32_t i, int32_t* w, int32_t none, Diagonal diagonal) const override
+    {
+        const double t0 = now();
+        inner_.column32(i, w, none, diagonal);
+        seconds += now() - t0;
+    }
+    mutable double seconds = 0;
+
+private:
+    velorn::TableWeights inner_;
+};
 
 // Resident memory now, in MiB (not the peak).
 double residentMib()
@@ -432,26 +465,37 @@ int run(int argc, char** argv)
     if (cmd == "copy" || cmd == "paste" || cmd == "save" || cmd == "open") return runTransfer(cmd, argc, argv);
     velorn::MatrixTables t;
     if (cmd == "all-pairs" && (argc == 3 || argc == 4)) {
+        velorn::AllPairsOptions options;
         if (argc == 4) {
             const std::string algorithm = argv[3];
             if (algorithm != "floyd-warshall" && algorithm != "per-vertex")
                 throw BadInput("ALGORITHM must be floyd-warshall or per-vertex");
-            velorn::forceAlgorithm(algorithm == "floyd-warshall" ? velorn::Algorithm::FloydWarshall
-                                                                 : velorn::Algorithm::PerVertex);
+            options.algorithm = algorithm == "floyd-warshall" ? velorn::Algorithm::FloydWarshall
+                                                              : velorn::Algorithm::PerVertex;
         }
         int32_t n = 0;
         typeGraph(t, argv[2], n);
         // The same steps as runAllPairs, with a look at the outcome between.
-        const double t0 = now();
-        velorn::AllPairsOutcome outcome = velorn::computeAllPairs(t, velorn::FormatInt(n));
-        const double computed = now() - t0;
+        const double t0 = now(), c0 = cpuNow();
+        velorn::AllPairsOutcome outcome = velorn::computeAllPairs(t, velorn::FormatInt(n), nullptr, options);
+        const double computed = now() - t0, computedCpu = cpuNow() - c0;
+        const double read = outcome.kind == velorn::AllPairsOutcome::Done ? outcome.result.readSeconds() : 0;
         const bool done = outcome.kind == velorn::AllPairsOutcome::Done;
         const char* algorithm = done ? outcome.result.algorithmName() : "none";
         const int bits = done ? outcome.result.laneBits() : 0;
+        const velorn::AllPairsPlan plan = done ? outcome.result.plan() : velorn::AllPairsPlan{};
+        const double w0 = cpuNow();
         velorn::commitAllPairs(t, std::move(outcome));
-        const double secs = now() - t0;
+        const double secs = now() - t0, writeCpu = cpuNow() - w0;
         printChecksum(t.StringGrid2, n, n);
-        std::printf("algorithm %s lane_bits %d\ncompute_seconds %.6f\n", algorithm, bits, computed);
+        printPhases(read, computed - read, secs - computed);
+        std::printf("write_cpu_seconds %.6f\n", writeCpu);
+        std::printf("isa %s\nalgorithm %s lane_bits %d\n", velorn::isaName(options.isa), algorithm, bits);
+        // 0: not predicted (a forced run, or past the edges kept as lists).
+        std::printf("predicted floyd-warshall %.6f%s per-vertex %.6f\nplan_seconds %.6f samples %d edges %zu\n",
+                    plan.floydSeconds, plan.floydFloor ? " (floor)" : "", plan.perVertexSeconds, plan.planSeconds,
+                    plan.samples, plan.edges);
+        std::printf("compute_seconds %.6f cpu_per_thread %.6f\n", computed, computedCpu / options.threads);
         printTail(secs);
         return 0;
     }
@@ -461,10 +505,19 @@ int run(int argc, char** argv)
         if (!start || *start < 1 || *start > velorn::MaxVertices) throw BadInput("START must be 1 .. 9999");
         typeGraph(t, argv[2], n);
         t.SelectedRow = *start;
-        const double t0 = now();
-        velorn::runSingleSource(t, velorn::FormatInt(n));
-        const double secs = now() - t0;
+        // computeSingleSource's steps, with the column reads timed.
+        const double t0 = now(), c0 = cpuNow();
+        velorn::SingleSourceOutcome outcome;
+        outcome.n = velorn::searchSize(velorn::FormatInt(n));
+        const TimedWeights weights(velorn::TableWeights(t.StringGrid1.cells(), n));
+        outcome.labels = velorn::scanFromStart(weights, t.SelectedRow);
+        const double computed = now() - t0;
+        velorn::commitSingleSource(t, std::move(outcome));
+        const double secs = now() - t0, cpu = cpuNow() - c0;
         printChecksum(t.StringGrid2, 1, n);
+        std::printf("cpu_seconds %.6f\n", cpu);
+        printPhases(weights.seconds, computed - weights.seconds, secs - computed);
+        std::printf("isa %s\n", velorn::isaName(velorn::bestIsa()));
         printTail(secs);
         return 0;
     }

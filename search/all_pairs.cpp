@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <limits>
+#include <optional>
+#include <vector>
 
-#include "search/cpu_features.h"
+#include "base/isa_dispatch.h"
+#include "base/thread_time.h"
 
 namespace velorn {
 
@@ -15,57 +19,65 @@ int64_t saturate32(int64_t v)
     return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-// One column of starting values: kNoPath for no edge, the weight
-// elsewhere. Returns the least weight seen, 0 if none is negative.
-// Branch-free and compiled once per vector path: it runs over every cell.
-inline __attribute__((always_inline)) Weight narrowBody(const Weight* __restrict w, int32_t n, int32_t* __restrict col)
+// The least value of a column, 0 if none is negative. Branch-free and
+// compiled once per vector path: it runs over every cell.
+inline __attribute__((always_inline)) int32_t leastBody(const int32_t* __restrict col, int32_t n)
 {
-    Weight least = 0;
-    for (int32_t j = 0; j < n; ++j) {
-        const Weight v = w[j];
-        const bool none = v == kNoEdge;
-        least = std::min(least, none ? Weight{0} : v);
-        col[j] = none ? kNoPath : static_cast<int32_t>(v);
-    }
+    int32_t least = 0;
+    for (int32_t j = 0; j < n; ++j) least = std::min(least, col[j]);
     return least;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) Weight narrowAvx512(const Weight* w, int32_t n,
-                                                                                 int32_t* col)
-{
-    return narrowBody(w, n, col);
-}
-
-__attribute__((target("avx2"))) Weight narrowAvx2(const Weight* w, int32_t n, int32_t* col)
-{
-    return narrowBody(w, n, col);
-}
-
-Weight narrow(const Weight* w, int32_t n, int32_t* col)
-{
-    switch (bestIsa()) {
-    case Isa::Avx512: return narrowAvx512(w, n, col);
-    case Isa::Avx2: return narrowAvx2(w, n, col);
-    case Isa::Plain: break;
-    }
-    return narrowBody(w, n, col);
-}
+VELORN_ISA_KERNEL(leastOf, leastBody)
 
 // Starting values: 0 on the diagonal, kNoPath for no edge, the weight
 // elsewhere. Returns whether any weight is negative.
-bool prepare(const WeightView& weights, BigArray<int32_t>& d)
+bool readMatrix(const WeightView& weights, BigArray<int32_t>& d)
 {
     const int32_t n = weights.size();
     d = BigArray<int32_t>(static_cast<size_t>(n) * n);
-    std::vector<Weight> w(static_cast<size_t>(n));
-    Weight least = 0;
+    int32_t least = 0;
     for (int32_t i = 0; i < n; ++i) {
-        weights.column(i, w.data(), WeightView::Diagonal::Skip);
         int32_t* col = &d[static_cast<size_t>(i) * n];
-        least = std::min(least, narrow(w.data(), n, col));
+        weights.column32(i, col, kNoPath, WeightView::Diagonal::Skip);
         col[i] = 0;
+        least = std::min(least, leastOf(bestIsa(), col, n));
     }
     return least < 0;
+}
+
+// The edge lists of the weights (vertex i's edges are column i's), or
+// nothing once they pass maxEdges, or are on course to pass twice as many
+// after a sixteenth of the columns (a dense graph is then found early), or
+// a weight is negative (that takes the matrix). A graph with few edges
+// thus never needs the n^2 working matrix.
+std::optional<Adjacency> readLists(const WeightView& weights, size_t maxEdges)
+{
+    const int32_t n = weights.size();
+    const size_t sn = static_cast<size_t>(n);
+    std::vector<int32_t> col(sn);
+    Adjacency g;
+    g.n = n;
+    g.first.resize(sn + 1);
+    // Room for the most edges the lists may take, reserved at once: pages
+    // count only once written, and a block this large goes back to the
+    // system when freed. A list grown by doubling left the allocator
+    // serving later blocks from its heap (Random at 9999, both tables full:
+    // 601.5 MiB at the peak against 597.4).
+    g.edges.reserve(std::min<size_t>(maxEdges, sn * (sn - (sn > 0))) + 1);
+    for (int32_t i = 0; i < n; ++i) {
+        weights.column32(i, col.data(), kNoPath, WeightView::Diagonal::Skip);
+        if (leastOf(bestIsa(), col.data(), n) < 0) return std::nullopt;
+        g.first[static_cast<size_t>(i)] = static_cast<uint32_t>(g.edges.size());
+        for (int32_t j = 0; j < n; ++j)
+            if (col[static_cast<size_t>(j)] < kNoPath && j != i) g.edges.push_back({j, col[static_cast<size_t>(j)]});
+        const double onCourse = static_cast<double>(g.edges.size()) * n / (i + 1);
+        if (g.edges.size() > maxEdges || (i + 1 >= n / 16 && onCourse > 2.0 * static_cast<double>(maxEdges)))
+            return std::nullopt;
+    }
+    g.first[sn] = static_cast<uint32_t>(g.edges.size());
+    g.edges.shrink_to_fit();
+    return g;
 }
 
 }  // namespace
@@ -83,12 +95,12 @@ void AllPairsResult::row(int32_t i, int32_t* out) const
 const char* AllPairsResult::algorithmName() const
 {
     if (textbook_) return "textbook";
-    return closed_.algorithm() == Algorithm::PerVertex ? "per-vertex" : "floyd-warshall";
+    return velorn::algorithmName(closed_.algorithm());
 }
 
 int AllPairsResult::laneBits() const
 {
-    return textbook_ ? 32 : closed_.laneBits();
+    return textbook_ ? 32 : velorn::laneBits(closed_.lanes());
 }
 
 void floydWarshallPlain(int64_t* d, int32_t n)
@@ -100,13 +112,27 @@ void floydWarshallPlain(int64_t* d, int32_t n)
                 d[i * sn + j] = saturate32(std::min(d[i * sn + j], d[i * sn + k] + d[k * sn + j]));
 }
 
-AllPairsResult allPairs(const WeightView& weights, SearchControl* control)
+AllPairsResult allPairs(const WeightView& weights, SearchControl* control, const AllPairsOptions& options)
 {
     AllPairsResult result;
     const int32_t n = weights.size();
     result.n_ = n;
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto readSince = [&](std::chrono::steady_clock::time_point from) {
+        result.readSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    AllPairsInput input;
+    input.n = n;
+    if (options.algorithm != Algorithm::FloydWarshall) {
+        const double c0 = threadSeconds();
+        input.lists = readLists(weights, options.algorithm == Algorithm::PerVertex
+                                             ? std::numeric_limits<uint32_t>::max()
+                                             : listEdgeLimit(n));
+        input.readSeconds = threadSeconds() - c0;
+    }
     BigArray<int32_t> d;
-    if (prepare(weights, d)) {
+    if (!input.lists && readMatrix(weights, d)) {
+        readSince(t0);
         // Weights >= kNoPath need no clamp here: the textbook loop is exact.
         std::vector<int64_t> wide(d.data(), d.data() + d.size());
         d.reset();
@@ -115,7 +141,18 @@ AllPairsResult allPairs(const WeightView& weights, SearchControl* control)
         result.textbook_ = true;
         return result;
     }
-    result.closed_ = closeDistances(std::move(d), n, control);
+    readSince(t0);
+    // The lists hold no negative weight (they stop at one), so a matrix read
+    // later holds none either.
+    input.matrix = [&]() {
+        if (d.size() == 0) {
+            const auto t1 = std::chrono::steady_clock::now();
+            readMatrix(weights, d);
+            readSince(t1);
+        }
+        return std::move(d);
+    };
+    result.closed_ = closeDistances(std::move(input), options, control, &result.plan_);
     return result;
 }
 

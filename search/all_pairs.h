@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/floyd_warshall.h"
+#include "search/all_pairs_plan.h"
+#include "search/closed_matrix.h"
 #include "search/search_control.h"
 #include "search/weight_view.h"
 
@@ -32,18 +33,25 @@ public:
     // weight), and the bits each distance is kept in; for benchmarks.
     const char* algorithmName() const;
     int laneBits() const;
+    // What was predicted for both algorithms (not for "textbook").
+    const AllPairsPlan& plan() const { return plan_; }
+    // Seconds spent reading the weights, before the closure.
+    double readSeconds() const { return readSeconds_; }
 
 private:
-    friend AllPairsResult allPairs(const WeightView&, SearchControl*);
+    friend AllPairsResult allPairs(const WeightView&, SearchControl*, const AllPairsOptions&);
     int32_t n_ = 0;
     bool textbook_ = false;
+    AllPairsPlan plan_;
+    double readSeconds_ = 0;
     ClosedMatrix closed_;          // weights >= 0
     std::vector<int32_t> plain_;   // a negative weight: the textbook result
 };
 
 // Reads every column (diagonal skipped) and closes the distances; throws
 // what a column read throws, and Cancelled.
-AllPairsResult allPairs(const WeightView& weights, SearchControl* control = nullptr);
+AllPairsResult allPairs(const WeightView& weights, SearchControl* control = nullptr,
+                        const AllPairsOptions& options = {});
 
 // Textbook triple loop on 64-bit sums saturated to int32; the reference
 // for every other path and the one used when a weight is negative.

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "search/cpu_features.h"
+#include "base/cpu_features.h"
 #include "search/paths.h"
 #include "search/search_control.h"
 #include "search/weight_view.h"

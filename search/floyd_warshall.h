@@ -1,101 +1,74 @@
-// Fast exact Floyd-Warshall for the all-pairs search: blocked, vectorised,
-// on both cores, over the narrowest lane type that holds every distance.
+// Exact Floyd-Warshall for the all-pairs search: blocked, vectorised, on
+// every core, over a narrow lane type.
 //
 // Why narrow lanes are exact: with a cap M every value v is kept as
 // min(v, M), and min/plus commute with that cap, so the closure comes out
-// as min(true distance, M). Within a connected part of a symmetric graph
-// no distance exceeds twice the eccentricity of any of its vertices; when
-// that bound stays below M, M can only mean "no path". Values at most M
-// and sums at most 2M must fit the lane: M = 127 for 8 bits, 32767 for 16,
+// as min(true distance, M). When every finite distance stays below M
+// (see distance_bounds.h), M can only mean "no path". Values at most M and
+// sums at most 2M must fit the lane: M = 127 for 8 bits, 32767 for 16,
 // and kNoPath (sums 200000) for 32.
 //
-// Symmetry is used for that bound only: computing half the blocks and
-// mirroring the rest costs block transposes that ate the saving (4000
-// vertices: 0.54 s against 0.47 s for all blocks).
-//
-// Graphs with few edges take one search per vertex instead (see
-// sparse_paths.h); closeDistances weighs the two by their expected cost.
+// A symmetric matrix stays symmetric after every pivot, so only the blocks
+// on and below the diagonal need products: about half of them, for a
+// transposed copy of each pivot's panel and a mirror at the end.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
-#include "search/cpu_features.h"
+#include "base/big_memory.h"
+#include "base/cpu_features.h"
+#include "search/closed_matrix.h"
 #include "search/search_control.h"
-#include "search/big_memory.h"
 
 namespace velorn {
 
-// U17 keeps each distance up to kNoPath as a 16-bit half and a parity
-// bit; only the per-vertex searches store it (Floyd-Warshall needs room
-// for sums).
-enum class Lanes { Auto, U8, U16, I32, U17 };
+// The cap of each Floyd-Warshall lane type (U8, U16, I32).
+int32_t floydCap(Lanes lanes);
 
-enum class Algorithm { Auto, FloydWarshall, PerVertex };
-
-// Distances after the closure, kept in the lane type they were computed in
-// (a quarter of the memory for 8-bit lanes).
-class ClosedMatrix {
-public:
-    int32_t size() const { return n_; }
-    // Distances from vertex i to 0 .. n - 1: kNoPath for "no path" and for
-    // any distance of kNoPath or more.
-    void row(int32_t i, int32_t* out) const;
-
-    Algorithm algorithm() const { return algorithm_; }
-    Lanes lanes() const { return lanes_; }
-    int laneBits() const;
-
-private:
-    friend struct ClosedMatrixAccess;
-    int32_t n_ = 0;
-    size_t ld_ = 0;
-    Algorithm algorithm_ = Algorithm::FloydWarshall;
-    Lanes lanes_ = Lanes::I32;
-    int32_t cap_ = 0;
-    BigArray<std::byte> data_;  // 64-byte aligned; 2 MiB pages where the kernel gives them
+// How the closure cuts an n-vertex matrix in `lanes`: square blocks of
+// `block` lanes, `blocks` of them a side (padding included).
+struct FloydShape {
+    int block = 0;
+    int blocks = 0;
+    size_t stride() const { return static_cast<size_t>(block) * static_cast<size_t>(blocks); }
 };
+FloydShape floydShape(int32_t n, Lanes lanes);
 
 // Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
 // no edge, 0 on the diagonal), releasing d's memory as soon as it is read.
-// Throws Cancelled.
-ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, SearchControl* control = nullptr);
-ClosedMatrix closeDistancesWith(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
-                                SearchControl* control = nullptr);
-// One search per vertex, results kept in `lanes` (Auto: the narrowest that
-// holds every distance; U8 and U16 need every finite distance below 255
-// and 65535).
-ClosedMatrix closeDistancesPerVertex(BigArray<int32_t>&& d, int32_t n, Lanes lanes, Isa isa, int threads,
-                                     SearchControl* control = nullptr);
+// `lanes` (U8, U16 or I32) needs every finite distance below its cap;
+// `symmetric` only when d is. Counts pivots in control. Throws Cancelled.
+ClosedMatrix floydWarshallClosure(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa,
+                                  int threads, SearchControl* control = nullptr);
 
-// Makes closeDistances take one algorithm whatever the graph (Auto: its
-// own choice again); for benchmarks.
-void forceAlgorithm(Algorithm algorithm);
+// Seconds one block product of `lanes` takes on `isa` with its blocks hot
+// in cache, each of `threads` threads running one: a floor of what the
+// closure costs (blocks^3 products over the threads; the real ones come
+// from memory). Well under a millisecond.
+double blockProductSeconds(Lanes lanes, Isa isa, int threads);
 
-// The algorithm closeDistances takes for n vertices with `edges` directed
-// edges, Floyd-Warshall in `lanes`: whichever the cost model finds cheaper.
-Algorithm cheaperAlgorithm(int32_t n, size_t edges, Lanes lanes);
+// One closure, in steps: the lanes set up from d (released), a prediction
+// of what the rest costs, then the rest.
+class FloydWarshallRun {
+public:
+    FloydWarshallRun(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads);
+    ~FloydWarshallRun();
+    FloydWarshallRun(FloydWarshallRun&&) noexcept;
+    FloydWarshallRun& operator=(FloydWarshallRun&&) noexcept;
 
-// Closes d (n x n, d[i * n + j], values 0 .. kNoPath where kNoPath means
-// no edge, 0 on the diagonal) in place: afterwards d[i * n + j] is the
-// distance, or kNoPath when it is kNoPath or more. Throws Cancelled.
-void floydWarshall(int32_t* d, int32_t n, SearchControl* control = nullptr);
+    // Seconds run() will take, in CPU time per thread (so that other work
+    // on the machine does not count): from timing the first pivot block's
+    // diagonal and panels and a few of its products, which is exact work
+    // that run() does again. About 1 / blocks of run(), at most.
+    double predictSeconds();
+    ClosedMatrix run(SearchControl* control = nullptr);
 
-// The same with the lane type and kernel path forced (for tests and
-// benchmarks). A narrow lane type needs every finite distance below its cap.
-void floydWarshallWith(int32_t* d, int32_t n, Lanes lanes, Isa isa, int threads, SearchControl* control = nullptr);
+    struct Impl;
 
-// Upper bound of every finite distance of a symmetric d (see above);
-// 0 when there is no edge.
-int64_t distanceBound(const int32_t* d, int32_t n);
-
-// Another bound for a connected symmetric d: the largest over pairs (a, b)
-// of the least d(a, r) + d(r, b) over `landmarks` vertices r spread over
-// the numbering, searched on `threads` threads. INT64_MAX when d is not
-// connected.
-int64_t landmarkBound(const int32_t* d, int32_t n, int landmarks, int threads);
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace velorn

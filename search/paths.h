@@ -21,8 +21,6 @@
 
 namespace velorn {
 
-inline constexpr int64_t kNoDistance = -1;
-
 // Read-only view of the weights, one edge at a time: a path needs a few
 // edges of each vertex it passes, never whole columns.
 struct PathWeights {

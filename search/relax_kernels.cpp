@@ -1,6 +1,6 @@
 #include "search/relax_kernels.h"
 
-#include "search/cpu_features.h"
+#include "base/isa_dispatch.h"
 
 namespace velorn {
 
@@ -8,7 +8,7 @@ namespace {
 
 // One body, compiled once per target below; written as selects so GCC
 // turns it into masked vector stores.
-inline __attribute__((always_inline)) void relaxBody(const int64_t* __restrict w, int n, int64_t di,
+inline __attribute__((always_inline)) void relaxBody(const int32_t* __restrict w, int n, int64_t di,
                                                      int32_t i, int64_t* __restrict dist,
                                                      int32_t* __restrict from,
                                                      uint8_t* __restrict state)
@@ -23,26 +23,11 @@ inline __attribute__((always_inline)) void relaxBody(const int64_t* __restrict w
     }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void relaxAvx512(const int64_t* __restrict w, int n,
-                                                                     int64_t di, int32_t i,
-                                                                     int64_t* __restrict dist,
-                                                                     int32_t* __restrict from,
-                                                                     uint8_t* __restrict state)
-{
-    relaxBody(w, n, di, i, dist, from, state);
-}
-
-__attribute__((target("avx2"))) void relaxAvx2(const int64_t* __restrict w, int n, int64_t di, int32_t i,
-                                               int64_t* __restrict dist, int32_t* __restrict from,
-                                               uint8_t* __restrict state)
-{
-    relaxBody(w, n, di, i, dist, from, state);
-}
-
+VELORN_ISA_KERNEL(relax, relaxBody)
 
 }  // namespace
 
-void relaxFromVertexPlain(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+void relaxFromVertexPlain(const int32_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
                           int32_t* __restrict from, uint8_t* __restrict state)
 {
     for (int j = 0; j < n; ++j) {
@@ -55,14 +40,10 @@ void relaxFromVertexPlain(const int64_t* __restrict w, int n, int64_t di, int32_
     }
 }
 
-void relaxFromVertex(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
-                     int32_t* __restrict from, uint8_t* __restrict state)
+void relaxFromVertex(const int32_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+                     int32_t* __restrict from, uint8_t* __restrict state, Isa isa)
 {
-    switch (bestIsa()) {
-    case Isa::Avx512: relaxAvx512(w, n, di, i, dist, from, state); return;
-    case Isa::Avx2: relaxAvx2(w, n, di, i, dist, from, state); return;
-    case Isa::Plain: relaxFromVertexPlain(w, n, di, i, dist, from, state); return;
-    }
+    relax(isa, w, n, di, i, dist, from, state);
 }
 
 }  // namespace velorn

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/cpu_features.h"
+
 namespace velorn {
 
 // Single-source labels, structure of arrays so the scan vectorises.
@@ -13,12 +15,11 @@ enum VertexState : uint8_t { Unreached = 1, Pending = 2, Scanned = 3 };
 
 // For j in [0, n), with the weight x = w[j]: if x > 0 and
 // x + di < dist[j], then dist[j] := x + di, from[j] := i,
-// state[j] := Pending. x <= 0 (kNoEdge among them) means no edge. Weights
-// are int32 values or kNoEdge and di stays far below 2^62, so no sum
-// overflows.
-void relaxFromVertex(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
-                     int32_t* __restrict from, uint8_t* __restrict state);
-void relaxFromVertexPlain(const int64_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+// state[j] := Pending. x <= 0 means no edge. di stays far below 2^62, so
+// no sum overflows.
+void relaxFromVertex(const int32_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
+                     int32_t* __restrict from, uint8_t* __restrict state, Isa isa);
+void relaxFromVertexPlain(const int32_t* __restrict w, int n, int64_t di, int32_t i, int64_t* __restrict dist,
                           int32_t* __restrict from, uint8_t* __restrict state);
 
 }  // namespace velorn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/isa_dispatch.h"
 #include "search/graph_rules.h"
 
 namespace velorn {
@@ -77,90 +78,42 @@ inline __attribute__((always_inline)) void load17Body(const uint16_t* __restrict
     }
 }
 
-#define VELORN_ROW_KERNELS(suffix, attributes)                                                                       \
-    template <typename T>                                                                                            \
-    attributes void row##suffix(const T* __restrict row, T cap, size_t n, int32_t through, int32_t* __restrict dist) \
-    {                                                                                                                \
-        rowBody(row, cap, n, through, dist);                                                                         \
-    }                                                                                                                \
-    attributes void row17##suffix(const uint16_t* __restrict halves, const uint64_t* __restrict parity, size_t n,    \
-                                  int32_t through, int32_t* __restrict dist)                                         \
-    {                                                                                                                \
-        row17Body(halves, parity, n, through, dist);                                                                 \
-    }                                                                                                                \
-    attributes void store17##suffix(const int32_t* __restrict dist, size_t n, uint16_t* __restrict halves,           \
-                                    uint64_t* __restrict parity)                                                     \
-    {                                                                                                                \
-        store17Body(dist, n, halves, parity);                                                                        \
-    }                                                                                                                \
-    attributes void load17##suffix(const uint16_t* __restrict halves, const uint64_t* __restrict parity, size_t n,   \
-                                   int32_t* __restrict out)                                                          \
-    {                                                                                                                \
-        load17Body(halves, parity, n, out);                                                                          \
-    }
-
-VELORN_ROW_KERNELS(Avx512, __attribute__((target("avx512f,avx512bw,avx512vl"))))
-VELORN_ROW_KERNELS(Avx2, __attribute__((target("avx2"))))
-VELORN_ROW_KERNELS(Plain, )
-#undef VELORN_ROW_KERNELS
-
-template <typename T>
-void dispatch(const T* row, T cap, size_t n, int32_t through, int32_t* dist, Isa isa)
-{
-    switch (isa) {
-    case Isa::Avx512: rowAvx512(row, cap, n, through, dist); return;
-    case Isa::Avx2: rowAvx2(row, cap, n, through, dist); return;
-    case Isa::Plain: break;
-    }
-    rowPlain(row, cap, n, through, dist);
-}
+VELORN_ISA_KERNEL(relaxRow, rowBody)
+VELORN_ISA_KERNEL(relaxRow17, row17Body)
+VELORN_ISA_KERNEL(storeRow17Kernel, store17Body)
+VELORN_ISA_KERNEL(loadRow17Kernel, load17Body)
 
 }  // namespace
 
 void relaxThroughRow(const uint8_t* row, uint8_t cap, size_t n, int32_t through, int32_t* dist, Isa isa)
 {
-    dispatch(row, cap, n, through, dist, isa);
+    relaxRow(isa, row, cap, n, through, dist);
 }
 
 void relaxThroughRow(const uint16_t* row, uint16_t cap, size_t n, int32_t through, int32_t* dist, Isa isa)
 {
-    dispatch(row, cap, n, through, dist, isa);
+    relaxRow(isa, row, cap, n, through, dist);
 }
 
 void relaxThroughRow(const int32_t* row, int32_t cap, size_t n, int32_t through, int32_t* dist, Isa isa)
 {
-    dispatch(row, cap, n, through, dist, isa);
+    relaxRow(isa, row, cap, n, through, dist);
 }
 
 void relaxThroughRow17(const uint16_t* halves, const uint64_t* parity, size_t n, int32_t through, int32_t* dist,
                        Isa isa)
 {
-    switch (isa) {
-    case Isa::Avx512: row17Avx512(halves, parity, n, through, dist); return;
-    case Isa::Avx2: row17Avx2(halves, parity, n, through, dist); return;
-    case Isa::Plain: break;
-    }
-    row17Plain(halves, parity, n, through, dist);
+    relaxRow17(isa, halves, parity, n, through, dist);
 }
 
 void storeRow17(const int32_t* dist, size_t n, uint16_t* halves, uint64_t* parity, Isa isa)
 {
-    switch (isa) {
-    case Isa::Avx512: store17Avx512(dist, n, halves, parity); return;
-    case Isa::Avx2: store17Avx2(dist, n, halves, parity); return;
-    case Isa::Plain: break;
-    }
-    store17Plain(dist, n, halves, parity);
+    storeRow17Kernel(isa, dist, n, halves, parity);
 }
 
 void loadRow17(const uint16_t* halves, const uint64_t* parity, size_t n, int32_t* out, Isa isa)
 {
-    switch (isa) {
-    case Isa::Avx512: load17Avx512(halves, parity, n, out); return;
-    case Isa::Avx2: load17Avx2(halves, parity, n, out); return;
-    case Isa::Plain: break;
-    }
-    load17Plain(halves, parity, n, out);
+    loadRow17Kernel(isa, halves, parity, n, out);
 }
 
 }  // namespace velorn

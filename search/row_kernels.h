@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "search/cpu_features.h"
+#include "base/cpu_features.h"
 
 namespace velorn {
 

@@ -16,7 +16,10 @@ std::vector<VertexLabel> scanFromStart(const WeightView& weights, int32_t start,
     // One spare byte past n so the pending search stops on a sentinel.
     std::vector<uint8_t> state(size + 1, Unreached);
     state[size] = Pending;
-    std::vector<Weight> w(size, kNoEdge);
+    // Weights as int32 with 0 for no edge: the scan reads 0 or less as no
+    // edge anyway.
+    std::vector<int32_t> w(size, 0);
+    const Isa isa = bestIsa();
     if (control) control->total = n;
 
     if (start >= 1 && start <= n) {
@@ -31,8 +34,8 @@ std::vector<VertexLabel> scanFromStart(const WeightView& weights, int32_t start,
                                     state.data());
             if (i > static_cast<size_t>(n)) break;
             const int32_t vertex = static_cast<int32_t>(i);
-            weights.column(vertex - 1, w.data() + 1, WeightView::Diagonal::Read);
-            relaxFromVertex(w.data() + 1, n, dist[i], vertex, dist.data() + 1, from.data() + 1, state.data() + 1);
+            weights.column32(vertex - 1, w.data() + 1, 0, WeightView::Diagonal::Read);
+            relaxFromVertex(w.data() + 1, n, dist[i], vertex, dist.data() + 1, from.data() + 1, state.data() + 1, isa);
             state[i] = Scanned;
             scanned = true;
             // Scans number about n on dense graphs, up to n^2 on a chain

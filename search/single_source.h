@@ -8,17 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "search/graph_rules.h"
 #include "search/relax_kernels.h"
 #include "search/search_control.h"
 #include "search/weight_view.h"
 
 namespace velorn {
 
-// Unreachable: Distance stays kUnreached and From 0. Distances are 64-bit
-// so that no weight a table can hold overflows a sum (at most 9999 edges
-// of at most 2^31 - 1).
-inline constexpr int64_t kUnreached = 2147483647;
-
+// Unreachable: Distance stays kUnreached (graph_rules.h) and From 0.
+// Distances are 64-bit so that no weight a table can hold overflows a sum
+// (at most 9999 edges of at most 2^31 - 1).
 struct VertexLabel {
     int32_t From = 0;  // vertex number (1 .. n) the path arrives from; 0 for none
     int64_t Distance = kUnreached;

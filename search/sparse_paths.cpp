@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <climits>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <queue>
 #include <thread>
 
+#include "base/thread_time.h"
 #include "search/graph_rules.h"
+#include "search/row_kernels.h"
 
 namespace velorn {
 
@@ -277,6 +281,68 @@ std::vector<int32_t> splittingOrder(const Adjacency& g)
     return order;
 }
 
+std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
+                                   const std::vector<int32_t>& positions)
+{
+    constexpr int32_t kNever = INT32_MAX;
+    const size_t sn = static_cast<size_t>(g.n);
+    std::vector<int32_t> position(sn);
+    for (size_t p = 0; p < order.size(); ++p) position[static_cast<size_t>(order[p])] = static_cast<int32_t>(p);
+    // Over the shortest paths found so far to each vertex: the earliest key
+    // at which an expanded vertex offers it its distance (then the real
+    // search queues it at that key), and the earliest at which a stored row
+    // lowers it to that distance (then an equal offer later queues
+    // nothing). The real search takes a vertex at its key when the offer
+    // comes first.
+    std::vector<int32_t> dist(sn), offered(sn), covered(sn);
+    BucketQueue queue(g.n);
+    std::vector<SearchWork> out;
+    for (const int32_t p : positions) {
+        assert(p >= 0 && static_cast<size_t>(p) < sn);
+        const int32_t source = order[static_cast<size_t>(p)];
+        std::fill(dist.begin(), dist.end(), kNoPath);
+        std::fill(offered.begin(), offered.end(), kNever);
+        std::fill(covered.begin(), covered.end(), kNever);
+        SearchWork w;
+        const double t0 = threadSeconds();
+        queue.restart();
+        dist[static_cast<size_t>(source)] = 0;
+        queue.set(source, 0);
+        while (!queue.empty()) {
+            int32_t key;
+            const int32_t u = queue.pop(key);
+            const size_t su = static_cast<size_t>(u);
+            if (key != dist[su]) continue;
+            const uint32_t begin = g.first[su], end = g.first[su + 1];
+            w.fullSteps += 1 + (end - begin);
+            const bool taken = u == source || offered[su] < covered[su];
+            const bool stored = position[su] < p;
+            const bool expanded = taken && !stored;
+            const bool read = taken && stored;
+            w.rowReads += read;
+            if (expanded) {
+                ++w.expanded;
+                w.edges += end - begin;
+            }
+            for (uint32_t k = begin; k < end; ++k) {
+                const int32_t v = g.edges[k].to, cand = key + g.edges[k].weight;
+                const size_t sv = static_cast<size_t>(v);
+                if (cand >= kNoPath || cand > dist[sv]) continue;
+                if (cand < dist[sv]) {
+                    dist[sv] = cand;
+                    offered[sv] = covered[sv] = kNever;
+                    queue.set(v, cand);
+                }
+                if (expanded) offered[sv] = std::min(offered[sv], key);
+                covered[sv] = std::min(covered[sv], read ? key : covered[su]);
+            }
+        }
+        w.seconds = threadSeconds() - t0;
+        out.push_back(w);
+    }
+    return out;
+}
+
 void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order, int threads,
                           SearchControl* control, DistanceRows& rows)
 {
@@ -318,6 +384,105 @@ void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order,
         work();
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+namespace {
+
+// Results of the searches, each distance capped at `cap` (read back as
+// kNoPath).
+template <typename T>
+struct LaneRows final : DistanceRows {
+    T* D;
+    size_t n;
+    T cap;
+    Isa isa;
+    void store(int32_t s, const int32_t* dist) override
+    {
+        T* row = D + static_cast<size_t>(s) * n;
+        for (size_t j = 0; j < n; ++j) row[j] = static_cast<T>(std::min<int32_t>(dist[j], cap));
+    }
+    void relaxThrough(int32_t u, int32_t through, int32_t* dist) const override
+    {
+        relaxThroughRow(D + static_cast<size_t>(u) * n, cap, n, through, dist, isa);
+    }
+};
+
+struct Rows17 final : DistanceRows {
+    uint16_t* halves;
+    uint64_t* parity;
+    size_t n, words;
+    Isa isa;
+    void store(int32_t s, const int32_t* dist) override
+    {
+        storeRow17(dist, n, halves + static_cast<size_t>(s) * n, parity + static_cast<size_t>(s) * words, isa);
+    }
+    // kNoPath reads back as itself, and through + kNoPath lowers nothing.
+    void relaxThrough(int32_t u, int32_t through, int32_t* dist) const override
+    {
+        relaxThroughRow17(halves + static_cast<size_t>(u) * n, parity + static_cast<size_t>(u) * words, n, through,
+                          dist, isa);
+    }
+};
+
+template <typename T>
+ClosedMatrix searchInto(const Adjacency& g, const std::vector<int32_t>& order, T cap, Lanes lanes, Isa isa,
+                        int threads, SearchControl* control)
+{
+    const size_t n = static_cast<size_t>(g.n);
+    ClosedMatrix m(g.n, n, n, Algorithm::PerVertex, lanes, cap);
+    LaneRows<T> rows;
+    rows.D = m.lanes<T>();
+    rows.n = n;
+    rows.cap = cap;
+    rows.isa = isa;
+    searchFromEachVertex(g, order, threads, control, rows);
+    return m;
+}
+
+ClosedMatrix searchInto17(const Adjacency& g, const std::vector<int32_t>& order, Isa isa, int threads,
+                          SearchControl* control)
+{
+    ClosedMatrix m = ClosedMatrix::make17(g.n, Algorithm::PerVertex);
+    Rows17 rows;
+    rows.halves = m.halves();
+    rows.parity = m.parity();
+    rows.n = static_cast<size_t>(g.n);
+    rows.words = ClosedMatrix::parityWords(rows.n);
+    rows.isa = isa;
+    searchFromEachVertex(g, order, threads, control, rows);
+    return m;
+}
+
+}  // namespace
+
+Lanes perVertexLanes(const Adjacency& g, bool symmetric)
+{
+    if (!symmetric) return Lanes::U17;
+    const int64_t bound = distanceBound(g);
+    return bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
+}
+
+std::vector<int32_t> sourceOrder(const Adjacency& g, bool symmetric)
+{
+    if (symmetric) return splittingOrder(g);
+    std::vector<int32_t> order(static_cast<size_t>(g.n));
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+}
+
+ClosedMatrix perVertexClosure(const Adjacency& g, bool symmetric, Lanes lanes, Isa isa, int threads,
+                              SearchControl* control, std::vector<int32_t> order)
+{
+    if (order.empty()) order = sourceOrder(g, symmetric);
+    if (lanes == Lanes::Auto) lanes = perVertexLanes(g, symmetric);
+    switch (lanes) {
+    case Lanes::U8: return searchInto<uint8_t>(g, order, 255, lanes, isa, threads, control);
+    case Lanes::U16: return searchInto<uint16_t>(g, order, 65535, lanes, isa, threads, control);
+    case Lanes::I32: return searchInto<int32_t>(g, order, kNoPath, lanes, isa, threads, control);
+    case Lanes::U17:
+    case Lanes::Auto: break;
+    }
+    return searchInto17(g, order, isa, threads, control);
 }
 
 }  // namespace velorn

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/cpu_features.h"
+#include "search/closed_matrix.h"
 #include "search/search_control.h"
 
 namespace velorn {
@@ -74,5 +76,38 @@ std::vector<int32_t> splittingOrder(const Adjacency& g);
 // (total, done). Throws Cancelled.
 void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order, int threads,
                           SearchControl* control, DistanceRows& rows);
+
+// What the search from a source does in searchFromEachVertex when the rows
+// of exactly the vertices placed before it in the order are stored: the
+// vertices it expands and their edges, and the rows it reads. A vertex is
+// expanded, or its row read, when a shortest path reaches it through
+// expanded vertices only; one full search from the source finds them.
+struct SearchWork {
+    int64_t expanded = 0;
+    int64_t edges = 0;     // edges of the expanded vertices
+    int64_t rowReads = 0;
+    int64_t fullSteps = 0;  // vertices taken and edges looked at by the full search
+    double seconds = 0;     // CPU seconds of the full search (its set-up excluded)
+};
+
+// The work of the search from each of `sources` (order positions: the
+// source is order[p], and the vertices at positions below p are stored).
+std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
+                                   const std::vector<int32_t>& positions);
+
+// The narrowest lanes for the per-vertex results of g: a distance equal to
+// the lane's cap would read as "no path", so U8 and U16 need every finite
+// distance below 255 and 65535. U17 when g is not symmetric.
+Lanes perVertexLanes(const Adjacency& g, bool symmetric);
+
+// The order of the sources: splittingOrder when g is symmetric, else the
+// numbering.
+std::vector<int32_t> sourceOrder(const Adjacency& g, bool symmetric);
+
+// One search per vertex of g in `order` (Auto: sourceOrder), results kept
+// in `lanes` (U8, U16, I32 or U17; Auto: perVertexLanes). Throws
+// Cancelled.
+ClosedMatrix perVertexClosure(const Adjacency& g, bool symmetric, Lanes lanes, Isa isa, int threads,
+                              SearchControl* control = nullptr, std::vector<int32_t> order = {});
 
 }  // namespace velorn

@@ -24,6 +24,18 @@ public:
     // skipped. May throw for a weight the source cannot read: a search
     // reads a column only when it needs it, so that is when it fails.
     virtual void column(int32_t i, Weight* w, Diagonal diagonal) const = 0;
+    // The same column as int32, with `none` in place of kNoEdge: for a
+    // search to which "no edge" and `none` mean the same (0 for the
+    // single-source search, which reads a weight of 0 or less as no edge;
+    // kNoPath for the all-pairs search, which starts every pair without an
+    // edge at kNoPath). Half the memory traffic of column(); sources that
+    // keep int32 weights override it.
+    virtual void column32(int32_t i, int32_t* w, int32_t none, Diagonal diagonal) const
+    {
+        std::vector<Weight> wide(static_cast<size_t>(size()));
+        column(i, wide.data(), diagonal);
+        for (size_t j = 0; j < wide.size(); ++j) w[j] = wide[j] == kNoEdge ? none : static_cast<int32_t>(wide[j]);
+    }
 };
 
 // Weights held in memory, column-major (w[i * n + j]).

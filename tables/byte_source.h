@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/big_memory.h"
+#include "base/big_memory.h"
 #include "search/search_control.h"
 #include "tables/graph_file_error.h"
 

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "search/big_memory.h"
+#include "base/big_memory.h"
+#include "base/isa_dispatch.h"
 #include "tables/int_text.h"
 
 namespace velorn {
@@ -33,6 +34,20 @@ inline int offsetOf(int col, int row)
     // single-source search reads whole columns.
     return (col % CellStore::kTileSide) * CellStore::kTileSide + row % CellStore::kTileSide;
 }
+
+// Integers of plain codes (code - 1), `empty` for empty cells, from one
+// tile's column segment; compiled once per vector path.
+template <typename Code>
+inline __attribute__((always_inline)) void plainIntsBody(const Code* __restrict codes, int n, int32_t empty,
+                                                         int32_t* __restrict out)
+{
+    for (int k = 0; k < n; ++k) {
+        const int32_t c = codes[k];
+        out[k] = c == CellStore::kEmpty ? empty : c - 1;
+    }
+}
+
+VELORN_ISA_KERNEL(plainInts, plainIntsBody)
 
 }  // namespace
 
@@ -351,6 +366,34 @@ void CellStore::readColumn(int col, int row0, int count, CellCode* out) const
         out += n;
         row += n;
     }
+}
+
+bool CellStore::readPlainColumn(int col, int row0, int count, int32_t empty, int32_t* out) const
+{
+    assert(col >= 0 && row0 >= 0 && count >= 0 && isTiled(col, row0 + count - (count > 0)));
+    const int end = row0 + count;
+    // As in readColumn: every segment's line asked for before any is used.
+    for (int row = row0; row < end; row = (row / kTileSide + 1) * kTileSide)
+        if (const Tile* t = tileAt(col, row)) {
+            if (t->special != 0) return false;
+            const char* p = t->wide ? reinterpret_cast<const char*>(&t->codes()[offsetOf(col, row)])
+                                    : reinterpret_cast<const char*>(&t->bytes()[offsetOf(col, row)]);
+            for (int line = 0; line < (t->wide ? 4 : 1) * 64; line += 64) __builtin_prefetch(p + line);
+        }
+    const Isa isa = bestIsa();
+    for (int row = row0; row < end;) {
+        const int n = std::min(end - row, kTileSide - row % kTileSide);
+        const Tile* t = tileAt(col, row);
+        if (!t)
+            std::fill_n(out, n, empty);
+        else if (t->wide)
+            plainInts(isa, &t->codes()[offsetOf(col, row)], n, empty, out);
+        else
+            plainInts(isa, &t->bytes()[offsetOf(col, row)], n, empty, out);
+        out += n;
+        row += n;
+    }
+    return true;
 }
 
 int CellStore::nextFilledInColumn(int col, int row0, int end) const

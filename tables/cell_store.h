@@ -68,6 +68,11 @@ public:
     // must lie in the tiled part. Pool codes stay valid until the cell is
     // next written.
     void readColumn(int col, int row0, int count, CellCode* out) const;
+    // The integers of a column range that holds only empty cells and
+    // canonical integers, `empty` for the empty cells; false, with `out`
+    // unspecified, when the range holds "~" or a pooled text. One pass: a
+    // search reads every column this way.
+    bool readPlainColumn(int col, int row0, int count, int32_t empty, int32_t* out) const;
     // Writes codes that are not pool codes (>= kTilde) to a column range.
     void writeColumn(int col, int row0, int count, const CellCode* codes);
     // Writes codes that are not pool codes (>= kTilde) to a rectangle;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "search/big_memory.h"
+#include "base/big_memory.h"
 
 namespace velorn {
 

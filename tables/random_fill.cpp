@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "search/cpu_features.h"
+#include "base/isa_dispatch.h"
 #include "tables/cell_store.h"
 
 namespace velorn {
@@ -29,25 +29,7 @@ inline __attribute__((always_inline)) void drawCodesBody(uint64_t seed, uint64_t
     }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void drawCodesAvx512(uint64_t seed, uint64_t first, int count,
-                                                                         CellCode* out)
-{
-    drawCodesBody(seed, first, count, out);
-}
-
-__attribute__((target("avx2"))) void drawCodesAvx2(uint64_t seed, uint64_t first, int count, CellCode* out)
-{
-    drawCodesBody(seed, first, count, out);
-}
-
-void drawCodes(uint64_t seed, uint64_t first, int count, CellCode* out)
-{
-    switch (bestIsa()) {
-    case Isa::Avx512: drawCodesAvx512(seed, first, count, out); return;
-    case Isa::Avx2: drawCodesAvx2(seed, first, count, out); return;
-    case Isa::Plain: drawCodesBody(seed, first, count, out); return;
-    }
-}
+VELORN_ISA_KERNEL(drawCodes, drawCodesBody)
 
 }  // namespace
 
@@ -66,7 +48,7 @@ void fillRandom(Table& input, uint64_t seed)
         const int c1 = std::min(m + 1, (c0 / kStrip + 1) * kStrip);  // columns c0 .. c1 - 1
         for (int c = c0; c < c1; ++c) {
             const uint64_t first = static_cast<uint64_t>(c - 2) * static_cast<uint64_t>(c - 1) / 2;
-            drawCodes(seed, first, c - 1, &strip[static_cast<size_t>(c - c0) * m]);
+            drawCodes(bestIsa(), seed, first, c - 1, &strip[static_cast<size_t>(c - c0) * m]);
         }
         // Above the strip's own tile every column is full: one block write;
         // inside it, each column down to the diagonal.

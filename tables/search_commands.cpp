@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "search/cpu_features.h"
+#include "base/isa_dispatch.h"
 #include "search/graph_rules.h"
 #include "tables/int_text.h"
 
@@ -26,25 +26,7 @@ inline __attribute__((always_inline)) void widenBody(const CellCode* __restrict 
     }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void widenAvx512(const CellCode* codes, int32_t n,
-                                                                              Weight* w)
-{
-    widenBody(codes, n, w);
-}
-
-__attribute__((target("avx2"))) void widenAvx2(const CellCode* codes, int32_t n, Weight* w)
-{
-    widenBody(codes, n, w);
-}
-
-void widenPlainCodes(const CellCode* codes, int32_t n, Weight* w)
-{
-    switch (bestIsa()) {
-    case Isa::Avx512: widenAvx512(codes, n, w); return;
-    case Isa::Avx2: widenAvx2(codes, n, w); return;
-    case Isa::Plain: widenBody(codes, n, w); return;
-    }
-}
+VELORN_ISA_KERNEL(widenPlainCodes, widenBody)
 
 }  // namespace
 
@@ -59,7 +41,7 @@ void TableWeights::column(int32_t i, Weight* w, Diagonal diagonal) const
     cells_.readColumn(i + 1, 1, n_, codes_.data());
     const CellCode* codes = codes_.data();
     if (cells_.columnIsPlain(i + 1, 1, n_)) {
-        widenPlainCodes(codes, n_, w);
+        widenPlainCodes(bestIsa(), codes, n_, w);
     } else {
         for (int32_t j = 0; j < n_; ++j) {
             const CellCode c = codes[j];
@@ -68,6 +50,20 @@ void TableWeights::column(int32_t i, Weight* w, Diagonal diagonal) const
         }
     }
     if (diagonal == Diagonal::Skip) w[i] = kNoEdge;
+}
+
+void TableWeights::column32(int32_t i, int32_t* w, int32_t none, Diagonal diagonal) const
+{
+    assert(i >= 0 && i < n_);
+    if (!cells_.readPlainColumn(i + 1, 1, n_, none, w)) {
+        cells_.readColumn(i + 1, 1, n_, codes_.data());
+        for (int32_t j = 0; j < n_; ++j) {
+            const CellCode c = codes_[static_cast<size_t>(j)];
+            if (j == i && diagonal == Diagonal::Skip) continue;
+            w[j] = c > 0 ? CellStore::intOfCode(c) : c == CellStore::kEmpty ? none : ParseInt(cells_.textOfCode(c));
+        }
+    }
+    if (diagonal == Diagonal::Skip) w[i] = none;
 }
 
 int32_t searchSize(std::string_view countText)
@@ -83,6 +79,23 @@ CellCode codeOfDistance(int64_t v)
 {
     return shownAsNoPath(v) ? CellStore::kTilde : CellStore::codeOfInt(static_cast<int32_t>(v));
 }
+
+// Distances to result codes in place (codeOfDistance; a negative one,
+// which only a negative weight gives, to empty: it is written as text
+// afterwards), returning the least distance. Branch-free, once per vector
+// path: it runs over every result cell.
+inline __attribute__((always_inline)) int32_t codesBody(int32_t* __restrict v, int32_t n)
+{
+    int32_t least = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t x = v[j];
+        least = std::min(least, x);
+        v[j] = x < 0 ? CellStore::kEmpty : shownAsNoPath(x) ? CellStore::kTilde : CellStore::codeOfInt(x);
+    }
+    return least;
+}
+
+VELORN_ISA_KERNEL(codesOfDistances, codesBody)
 
 // Empties every "0" of the n x n block: the single-source search reads it
 // as no edge.
@@ -110,15 +123,17 @@ void writeAllPairs(Table& out, const AllPairsResult& result)
     CellStore& cells = bulk.cells();
     std::vector<CellCode> strip(static_cast<size_t>(kStrip) * n);
     std::vector<std::pair<int32_t, int32_t>> negatives;
+    const Isa isa = bestIsa();
     for (int32_t i0 = 0; i0 < n;) {
         const int32_t cols = std::min(kStrip - (i0 + 1) % kStrip, n - i0);
         for (int32_t c = 0; c < cols; ++c) {
             CellCode* codes = &strip[static_cast<size_t>(c) * n];
             result.row(i0 + c, codes);  // distances first, turned into codes in place
-            for (int32_t j = 0; j < n; ++j) {
-                const int32_t v = codes[j];
-                if (v < 0) negatives.emplace_back(i0 + c, j);
-                codes[j] = v < 0 ? CellStore::kEmpty : codeOfDistance(v);
+            if (codesOfDistances(isa, codes, n) < 0) {
+                std::vector<int32_t> row(static_cast<size_t>(n));
+                result.row(i0 + c, row.data());
+                for (int32_t j = 0; j < n; ++j)
+                    if (row[static_cast<size_t>(j)] < 0) negatives.emplace_back(i0 + c, j);
             }
         }
         cells.writeBlock(i0 + 1, 1, cols, n, strip.data(), static_cast<size_t>(n));
@@ -216,14 +231,15 @@ void runSingleSource(MatrixTables& t, std::string_view countText)
     commitSingleSource(t, computeSingleSource(t, countText));
 }
 
-AllPairsOutcome computeAllPairs(const MatrixTables& t, std::string_view countText, SearchControl* control)
+AllPairsOutcome computeAllPairs(const MatrixTables& t, std::string_view countText, SearchControl* control,
+                                const AllPairsOptions& options)
 {
     AllPairsOutcome outcome;
     const int32_t n = searchSize(countText);
     if (n <= 0) return outcome;
     outcome.n = n;
     try {
-        outcome.result = allPairs(TableWeights(t.StringGrid1.cells(), n), control);
+        outcome.result = allPairs(TableWeights(t.StringGrid1.cells(), n), control, options);
         outcome.kind = AllPairsOutcome::Done;
     } catch (const ConversionError&) {
         outcome.kind = AllPairsOutcome::Failing;

@@ -27,6 +27,7 @@ public:
     TableWeights(const CellStore& cells, int32_t n);
     int32_t size() const override { return n_; }
     void column(int32_t i, Weight* w, Diagonal diagonal) const override;
+    void column32(int32_t i, int32_t* w, int32_t none, Diagonal diagonal) const override;
 
 private:
     const CellStore& cells_;
@@ -68,7 +69,8 @@ struct AllPairsOutcome {
 
 // Reads the count text (throws ConversionError) and the input block and
 // computes the distances; writes nothing. Throws Cancelled.
-AllPairsOutcome computeAllPairs(const MatrixTables& t, std::string_view countText, SearchControl* control = nullptr);
+AllPairsOutcome computeAllPairs(const MatrixTables& t, std::string_view countText, SearchControl* control = nullptr,
+                                const AllPairsOptions& options = {});
 
 // Fills the result table's n x n block: "0" on the diagonal, the distance
 // up to kLastShownDistance, "~" beyond; cells outside the block keep their

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "search/all_pairs.h"
+#include "search/all_pairs_plan.h"
+#include "search/distance_bounds.h"
 #include "search/floyd_warshall.h"
 
 namespace velorn {
@@ -31,6 +33,24 @@ std::vector<int32_t> randomMatrix(int n, int maxWeight, std::mt19937& rng, bool 
                 symmetric || i == j ? v : static_cast<int32_t>(rng() % static_cast<unsigned>(maxWeight)) + 1;
         }
     return d;
+}
+
+BigArray<int32_t> copyOf(const std::vector<int32_t>& d)
+{
+    BigArray<int32_t> copy(d.size());
+    std::copy(d.begin(), d.end(), copy.data());
+    return copy;
+}
+
+// d closed in place by m's rows.
+void copyRows(const ClosedMatrix& m, std::vector<int32_t>& d)
+{
+    for (int32_t i = 0; i < m.size(); ++i) m.row(i, &d[static_cast<size_t>(i) * static_cast<size_t>(m.size())]);
+}
+
+void floydWarshallWith(std::vector<int32_t>& d, int n, Lanes lanes, bool symmetric, Isa isa, int threads)
+{
+    copyRows(floydWarshallClosure(copyOf(d), n, lanes, symmetric, isa, threads), d);
 }
 
 void expectSameAsTextbook(const std::vector<int32_t>& input, std::vector<int32_t> got, int n, const char* what)
@@ -68,9 +88,13 @@ TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
                 // u16: weight 60 on at most 300).
                 if (v.lanes == Lanes::U8 && n > 126) continue;
                 const std::vector<int32_t> d = randomMatrix(n, v.maxWeight, rng, v.symmetric);
-                std::vector<int32_t> got = d;
-                floydWarshallWith(got.data(), n, v.lanes, isa, 2);
-                expectSameAsTextbook(d, got, n, v.name);
+                // A symmetric matrix both ways: half the blocks, and all.
+                for (const bool halves : {false, true}) {
+                    if (halves && !v.symmetric) continue;
+                    std::vector<int32_t> got = d;
+                    floydWarshallWith(got, n, v.lanes, halves, isa, 2);
+                    expectSameAsTextbook(d, got, n, halves ? "half the blocks" : v.name);
+                }
             }
     }
 }
@@ -93,9 +117,12 @@ TEST(FloydWarshall, EightBitLanesAcrossBlocks)
                         d[static_cast<size_t>(j) * n + i] =
                             symmetric || i == j || v == kNoPath ? v : static_cast<int32_t>(rng() % 3) + 1;
                     }
-                std::vector<int32_t> got = d;
-                floydWarshallWith(got.data(), n, Lanes::U8, isa, 2);
-                expectSameAsTextbook(d, got, n, symmetric ? "u8 blocks" : "u8 blocks asymmetric");
+                for (const bool halves : {false, true}) {
+                    if (halves && !symmetric) continue;
+                    std::vector<int32_t> got = d;
+                    floydWarshallWith(got, n, Lanes::U8, halves, isa, 2);
+                    expectSameAsTextbook(d, got, n, halves ? "u8 blocks, half" : symmetric ? "u8 blocks" : "u8 blocks asymmetric");
+                }
             }
     }
 }
@@ -108,7 +135,7 @@ TEST(FloydWarshall, AutomaticChoiceIsExact)
         const int maxWeight = round % 3 == 0 ? 10 : round % 3 == 1 ? 2000 : 99999;
         const std::vector<int32_t> d = randomMatrix(n, maxWeight, rng, round % 5 != 0);
         std::vector<int32_t> got = d;
-        floydWarshall(got.data(), n);
+        copyRows(closeDistances(copyOf(d), n), got);
         expectSameAsTextbook(d, got, n, "auto");
     }
 }
@@ -174,7 +201,8 @@ TEST(FloydWarshall, CancelStopsBetweenRounds)
     std::vector<int32_t> d = randomMatrix(300, 10, rng, true);
     SearchControl control;
     control.cancel = true;
-    EXPECT_THROW(floydWarshall(d.data(), 300, &control), Cancelled);
+    const AllPairsOptions floyd{Algorithm::FloydWarshall};
+    EXPECT_THROW(closeDistances(copyOf(d), 300, floyd, &control), Cancelled);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 #include "literal_searches.h"
@@ -136,28 +137,35 @@ TEST(SingleSource, OddWeightsCountAsTheirValue)
     EXPECT_EQ(test::singleSourceRows(t, 3), "0/0 10/1 ~/0");
 }
 
-// The vector relax kernel against its plain loop, around the lane counts;
-// weights of 0 or less and kNoEdge are no edge.
+// The relax kernel on every vector path against its plain loop, around
+// the lane counts; weights of 0 or less are no edge, and the largest
+// weights must not overflow.
 TEST(SingleSource, RelaxKernelMatchesPlainLoop)
 {
     std::mt19937 rng(3);
-    for (int n = 1; n <= 70; ++n)
-        for (int round = 0; round < 2; ++round) {
-            std::vector<int64_t> w(static_cast<size_t>(n));
-            std::vector<int64_t> dist(w.size());
-            for (int j = 0; j < n; ++j) {
-                w[static_cast<size_t>(j)] = rng() % 6 == 0 ? kNoEdge : static_cast<int64_t>(rng() % 12) - 2;
-                dist[static_cast<size_t>(j)] = rng() % 5 == 0 ? kUnreached : static_cast<int64_t>(rng() % 30);
+    for (const Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
+        if (!isaSupported(isa)) continue;
+        for (int n = 1; n <= 70; ++n)
+            for (int round = 0; round < 2; ++round) {
+                std::vector<int32_t> w(static_cast<size_t>(n));
+                std::vector<int64_t> dist(w.size());
+                for (int j = 0; j < n; ++j) {
+                    const unsigned pick = rng() % 8;
+                    w[static_cast<size_t>(j)] = pick == 0   ? INT32_MAX
+                                                : pick == 1 ? INT32_MIN
+                                                            : static_cast<int32_t>(rng() % 12) - 2;
+                    dist[static_cast<size_t>(j)] = rng() % 5 == 0 ? kUnreached : static_cast<int64_t>(rng() % 30);
+                }
+                std::vector<int64_t> dist2 = dist;
+                std::vector<int32_t> from(w.size(), 9), from2 = from;
+                std::vector<uint8_t> state(w.size(), Scanned), state2 = state;
+                relaxFromVertex(w.data(), n, 7, 4, dist.data(), from.data(), state.data(), isa);
+                relaxFromVertexPlain(w.data(), n, 7, 4, dist2.data(), from2.data(), state2.data());
+                ASSERT_EQ(dist, dist2) << isaName(isa) << " n " << n;
+                ASSERT_EQ(from, from2) << isaName(isa) << " n " << n;
+                ASSERT_EQ(state, state2) << isaName(isa) << " n " << n;
             }
-            std::vector<int64_t> dist2 = dist;
-            std::vector<int32_t> from(w.size(), 9), from2 = from;
-            std::vector<uint8_t> state(w.size(), Scanned), state2 = state;
-            relaxFromVertex(w.data(), n, 7, 4, dist.data(), from.data(), state.data());
-            relaxFromVertexPlain(w.data(), n, 7, 4, dist2.data(), from2.data(), state2.data());
-            ASSERT_EQ(dist, dist2) << n;
-            ASSERT_EQ(from, from2) << n;
-            ASSERT_EQ(state, state2) << n;
-        }
+    }
 }
 
 TEST(SingleSource, CancelWritesNothing)

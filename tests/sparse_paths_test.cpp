@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "search/all_pairs.h"
+#include "search/all_pairs_plan.h"
+#include "search/distance_bounds.h"
 #include "search/floyd_warshall.h"
 #include "search/row_kernels.h"
 #include "search/sparse_paths.h"
@@ -89,6 +91,13 @@ BigArray<int32_t> arrayOf(const std::vector<int32_t>& d)
     return a;
 }
 
+ClosedMatrix perVertexWith(const std::vector<int32_t>& d, int32_t n, Lanes lanes, Isa isa, int threads,
+                           SearchControl* control = nullptr)
+{
+    const Adjacency g = adjacencyOf(d.data(), n);
+    return perVertexClosure(g, isSymmetric(g), lanes, isa, threads, control);
+}
+
 void expectRows(const ClosedMatrix& m, const std::vector<int32_t>& want, const std::string& what)
 {
     const int32_t n = m.size();
@@ -133,13 +142,15 @@ TEST(SparsePaths, EveryPathMatchesTheTextbookLoop)
                     if (!isaSupported(isa)) continue;
                     const std::string where = " isa " + std::to_string(static_cast<int>(isa)) + " lanes ";
                     for (const Lanes lanes : perVertexLanes) {
-                        const ClosedMatrix m = closeDistancesPerVertex(arrayOf(g.d), n, lanes, isa, 2);
+                        const ClosedMatrix m = perVertexWith(g.d, n, lanes, isa, 2);
                         EXPECT_EQ(m.algorithm(), Algorithm::PerVertex);
                         expectRows(m, want, g.name + " per-vertex" + where + std::to_string(static_cast<int>(lanes)));
                     }
                     for (const Lanes lanes : floydLanes)
-                        expectRows(closeDistancesWith(arrayOf(g.d), n, lanes, isa, 2), want,
-                                   g.name + " floyd-warshall" + where + std::to_string(static_cast<int>(lanes)));
+                        for (const bool halves : {false, symmetric})
+                            expectRows(floydWarshallClosure(arrayOf(g.d), n, lanes, halves, isa, 2), want,
+                                       g.name + " floyd-warshall" + where + std::to_string(static_cast<int>(lanes)) +
+                                           (halves ? " half the blocks" : ""));
                 }
 
                 expectRows(closeDistances(arrayOf(g.d), n), want, g.name + " automatic");
@@ -245,22 +256,96 @@ TEST(SparsePaths, ProgressCountsSourcesAndCancelStops)
     std::mt19937 rng(6);
     const Graph g = makeGraph(Kind::Grid, 300, 0, true, rng);
     SearchControl control;
-    const ClosedMatrix m = closeDistancesPerVertex(arrayOf(g.d), 300, Lanes::Auto, bestIsa(), 2, &control);
+    const ClosedMatrix m = perVertexWith(g.d, 300, Lanes::Auto, bestIsa(), 2, &control);
     EXPECT_EQ(control.total, 300);
     EXPECT_EQ(control.done, 300);
     control.cancel = true;
-    EXPECT_THROW(closeDistancesPerVertex(arrayOf(g.d), 300, Lanes::Auto, bestIsa(), 2, &control), Cancelled);
+    EXPECT_THROW(perVertexWith(g.d, 300, Lanes::Auto, bestIsa(), 2, &control), Cancelled);
 }
 
-// The choice at both ends of the scale: a road-like graph of 9999
-// vertices (about 2 edges each way per vertex) goes to the searches, the
-// random fill's density to Floyd-Warshall.
-TEST(SparsePaths, ChoiceFollowsTheEdgeCount)
+// The plan's model of a search at a place in the order: the rows it reads
+// must be the rows the real search reads there (one thread, so every
+// earlier row is stored), on graphs with several parts, not symmetric, in
+// any order.
+TEST(SparsePaths, SearchWorkForeseesTheRowsRead)
 {
-    EXPECT_EQ(cheaperAlgorithm(9999, 4 * 9999, Lanes::U8), Algorithm::PerVertex);
-    EXPECT_EQ(cheaperAlgorithm(2000, 4 * 2000, Lanes::U8), Algorithm::PerVertex);
-    EXPECT_EQ(cheaperAlgorithm(9999, 9999ull * 9998 * 2 / 3, Lanes::U8), Algorithm::FloydWarshall);
-    EXPECT_EQ(cheaperAlgorithm(2000, 2000ull * 1999 * 2 / 3, Lanes::I32), Algorithm::FloydWarshall);
+    std::mt19937 rng(41);
+    for (int round = 0; round < 24; ++round) {
+        const int n = static_cast<int>(rng() % 120) + 2;
+        const Kind kind = round % 3 == 0 ? Kind::Grid : round % 3 == 1 ? Kind::Ties : Kind::Wide;
+        const Graph g = makeGraph(kind, n, 0.05, round % 4 != 0, rng);
+        const Adjacency adjacency = adjacencyOf(g.d.data(), n);
+        std::vector<int32_t> order = sourceOrder(adjacency, isSymmetric(adjacency));
+        if (round % 2) std::shuffle(order.begin(), order.end(), rng);
+        // Row reads per source, from a real run on one thread: reads are
+        // counted between one store and the next.
+        struct Counting final : DistanceRows {
+            std::vector<int32_t> d;
+            int32_t n = 0;
+            mutable int64_t reads = 0;
+            std::vector<int64_t> perSource;
+            void store(int32_t s, const int32_t* dist) override
+            {
+                std::copy_n(dist, n, &d[static_cast<size_t>(s) * n]);
+                perSource[static_cast<size_t>(s)] = reads;
+                reads = 0;
+            }
+            void relaxThrough(int32_t u, int32_t through, int32_t* dist) const override
+            {
+                ++reads;
+                for (int32_t j = 0; j < n; ++j) dist[j] = std::min(dist[j], through + d[static_cast<size_t>(u) * n + j]);
+            }
+        } rows;
+        rows.n = n;
+        rows.d.assign(static_cast<size_t>(n) * n, 0);
+        rows.perSource.assign(static_cast<size_t>(n), -1);
+        searchFromEachVertex(adjacency, order, 1, nullptr, rows);
+        std::vector<int32_t> positions(static_cast<size_t>(n));
+        std::iota(positions.begin(), positions.end(), 0);
+        const std::vector<SearchWork> work = searchWork(adjacency, order, positions);
+        int64_t foreseen = 0, real = 0, exact = 0;
+        for (int32_t p = 0; p < n; ++p) {
+            const int64_t want = rows.perSource[static_cast<size_t>(order[static_cast<size_t>(p)])];
+            foreseen += work[static_cast<size_t>(p)].rowReads;
+            real += want;
+            exact += work[static_cast<size_t>(p)].rowReads == want;
+        }
+        // With weights 1 and 2, many vertices come out of the queue at the
+        // same key, in an order the model does not follow: there the total
+        // must hold, elsewhere every source.
+        if (kind == Kind::Ties)
+            EXPECT_NEAR(static_cast<double>(foreseen), static_cast<double>(real), 0.05 * static_cast<double>(real))
+                << g.name;
+        else
+            EXPECT_EQ(exact, n) << g.name << " foreseen " << foreseen << " real " << real;
+    }
+}
+
+// A forced algorithm runs whatever the graph, and the automatic choice
+// reports what it predicted. The choice itself is by measured cost, so
+// only graphs far from the switch-over are asserted: a grid (the searches
+// cost a few percent of Floyd-Warshall) and a graph past the density
+// where Floyd-Warshall is taken without a probe.
+TEST(SparsePaths, PlanHonoursForcedChoicesAndReportsItsPrediction)
+{
+    std::mt19937 rng(8);
+    const Graph grid = makeGraph(Kind::Grid, 1600, 0, true, rng);
+    const Graph dense = makeGraph(Kind::Random, 300, 0.6, true, rng);
+    for (const Algorithm algorithm : {Algorithm::FloydWarshall, Algorithm::PerVertex}) {
+        AllPairsPlan plan;
+        const ClosedMatrix m = closeDistances(arrayOf(dense.d), 300, AllPairsOptions{algorithm}, nullptr, &plan);
+        EXPECT_EQ(m.algorithm(), algorithm);
+        EXPECT_EQ(plan.algorithm, algorithm);
+    }
+    AllPairsPlan plan;
+    EXPECT_EQ(closeDistances(arrayOf(dense.d), 300, {}, nullptr, &plan).algorithm(), Algorithm::FloydWarshall);
+    EXPECT_EQ(plan.samples, 0);  // past the density: no probe
+    const ClosedMatrix m = closeDistances(arrayOf(grid.d), 1600, {}, nullptr, &plan);
+    EXPECT_EQ(m.algorithm(), Algorithm::PerVertex);
+    EXPECT_EQ(plan.algorithm, Algorithm::PerVertex);
+    EXPECT_GT(plan.samples, 0);
+    EXPECT_GT(plan.floydSeconds, plan.perVertexSeconds);
+    EXPECT_GT(plan.perVertexSeconds, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "search/big_memory.h"
+#include "base/big_memory.h"
 
 #include <sys/mman.h>
 

@@ -1,0 +1,315 @@
+#include "search/all_pairs_plan.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <memory>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "base/thread_time.h"
+#include "search/distance_bounds.h"
+#include "search/floyd_warshall.h"
+#include "search/graph_rules.h"
+#include "search/row_kernels.h"
+#include "search/sparse_paths.h"
+
+namespace velorn {
+
+namespace {
+
+// Why a probe and not fixed constants: the two algorithms lean on
+// different parts of the machine (Floyd-Warshall on vector width, the
+// searches on latency and on how much of the graph earlier rows cover),
+// so a model fitted on one machine and one kind of graph picked the
+// slower one by 3.7 x on another. The plan measures both, on this machine
+// and this graph, in CPU time per thread, so that other work on the
+// machine does not tilt the choice.
+//
+// Floyd-Warshall does the same work whatever the weights; its first pivot
+// block, partly run, tells the rest (FloydWarshallRun::predictSeconds).
+//
+// The searches' work depends on the graph and on how much earlier rows
+// cover, which changes along the source order (a road-like graph's first
+// sources cross the whole graph, a hub graph's last ones read many rows).
+// So sources spread over the whole order are sampled: for each, one full
+// search finds what the real search at that place would do (searchWork),
+// and its steps are costed at the rate that full search ran at, its row
+// reads at a measured pass over a row (rows kept in cache; see below).
+//
+// The pass is measured on rows in cache, but the rows read back come
+// mostly from memory, and each source also fills and keeps a row of its
+// own. Measured on this machine (one thread, CPU time, 4000 vertices of
+// seven kinds, every source's work counted): a row read cost 1.3 to 4.2 x
+// the cached pass (3 on the graphs near the switch-over), a source's own
+// rows about 10 passes. With these the model came within 0.67 to 1.5 x of
+// the real searches, within 1.25 x near the switch-over. At 2000
+// vertices (8 MiB of 16-bit rows, within the 32 MiB last-level cache) a
+// row read cost what the cached pass costs.
+constexpr double kRowReadPasses = 3;
+constexpr double kSourcePasses = 10;
+constexpr double kCachedRowBytes = 16 << 20;
+
+// The probe stops once the two estimates are this far apart, or after the
+// fewest rounds once it has spent this share of the cheaper estimate, or
+// at the most rounds.
+constexpr double kProbeShare = 0.04;
+constexpr double kClearRatio = 3;
+constexpr int kStrata = 6, kMinRounds = 2, kMaxRounds = 8;
+
+}  // namespace
+
+// Beyond an eighth of all pairs, the edge lists (8 bytes an edge) would
+// outweigh the 8-bit matrix of Floyd-Warshall, and the searches were 8 to
+// 30 x slower than it on every such graph measured (2000 vertices, 30 %
+// to 67 % of the pairs, weights 1 .. 10 to 1 .. 9999).
+size_t listEdgeLimit(int32_t n) { return static_cast<size_t>(n) * static_cast<size_t>(n) / 8; }
+
+namespace {
+
+constexpr int kLandmarks = 12;
+
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool isSymmetric(const int32_t* d, int32_t n)
+{
+    // In 64 x 64 tiles, so the transposed reads stay in cache.
+    constexpr int32_t kTile = 64;
+    const size_t sn = static_cast<size_t>(n);
+    for (int32_t i0 = 0; i0 < n; i0 += kTile)
+        for (int32_t j0 = 0; j0 <= i0; j0 += kTile)
+            for (int32_t i = i0; i < std::min(n, i0 + kTile); ++i)
+                for (int32_t j = j0; j < std::min(i, j0 + kTile); ++j)
+                    if (d[static_cast<size_t>(i) * sn + j] != d[static_cast<size_t>(j) * sn + i]) return false;
+    return true;
+}
+
+Lanes floydLanesFor(int64_t bound)
+{
+    return bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
+}
+
+// Below twice a cap (an eccentricity below it), landmarks often prove the
+// narrower lanes (wide graph of 4000 vertices: 112 against 152, so 8-bit
+// lanes: 2.30 s against 2.49 s in all, the landmarks taking most of the
+// saving back). They cost O(n^2) each, Floyd-Warshall O(n^3): below 2000
+// vertices they do not pay.
+int64_t refinedBound(const int32_t* d, int32_t n, int64_t bound, int threads)
+{
+    const auto near = [&](int64_t cap) { return bound >= cap && bound < 2 * cap; };
+    if (n >= 2000 && (near(127) || near(32767))) bound = std::min(bound, landmarkBound(d, n, kLandmarks, threads));
+    return bound;
+}
+
+// Seconds of one pass of the searches over a row of n distances in
+// `lanes`, reading a stored row through: the best of a few, on a few rows
+// that stay in cache (see kRowReadPasses for the rows that do not).
+double rowSeconds(int32_t n, Lanes lanes, Isa isa)
+{
+    constexpr size_t kRows = 16;
+    const size_t sn = static_cast<size_t>(std::max(n, 1));
+    const size_t stride = std::max<size_t>(sn * laneBytes(lanes), 1 << 14);
+    std::vector<uint8_t> rows(kRows * stride, 1);
+    std::vector<int32_t> dist(sn, kNoPath);
+    double best = 1e30;
+    for (int round = 0; round < 2; ++round) {
+        const double t0 = threadSeconds();
+        for (size_t r = 0; r < kRows; ++r) {
+            const uint8_t* row = rows.data() + r * stride;
+            switch (lanes) {
+            case Lanes::U8: relaxThroughRow(row, uint8_t{255}, sn, 1, dist.data(), isa); break;
+            case Lanes::U16:
+                relaxThroughRow(reinterpret_cast<const uint16_t*>(row), uint16_t{65535}, sn, 1, dist.data(), isa);
+                break;
+            case Lanes::U17: {
+                const uint64_t parity[1] = {0};
+                // The halves dominate; the parity words are a sixteenth.
+                for (size_t at = 0; at < sn; at += 64)
+                    relaxThroughRow17(reinterpret_cast<const uint16_t*>(row) + at, parity, std::min<size_t>(64, sn - at),
+                                      1, dist.data() + at, isa);
+                break;
+            }
+            case Lanes::I32:
+            case Lanes::Auto:
+                relaxThroughRow(reinterpret_cast<const int32_t*>(row), kNoPath, sn, 1, dist.data(), isa);
+                break;
+            }
+        }
+        best = std::min(best, (threadSeconds() - t0) / kRows);
+    }
+    return best;
+}
+
+struct SearchEstimate {
+    double seconds = 0;
+    int samples = 0;
+};
+
+// Predicted seconds of the searches, sampled until the estimate is clear
+// against `floyd` or the probe has cost its share.
+SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& order, Lanes lanes, double floyd,
+                             const AllPairsOptions& options)
+{
+    const int32_t n = g.n;
+    const int threads = std::max(1, options.threads);
+    const double row = rowSeconds(n, lanes, options.isa);
+    double spent = row * 64;
+    const double readPasses =
+        static_cast<double>(n) * n * static_cast<double>(laneBytes(lanes)) <= kCachedRowBytes ? 1 : kRowReadPasses;
+    // Strata of the order, halving towards its start, where a few sources
+    // can hold much of the work (the first fifth of it in the first 1 % on
+    // a road-like graph), and in equal parts over its second half, which
+    // holds most sources: each stratum is sampled alike and weighs by its
+    // size.
+    std::vector<int32_t> bounds{0};
+    for (int shift = kStrata; shift >= 3; --shift)
+        if ((n >> shift) > bounds.back()) bounds.push_back(n >> shift);
+    for (const int eighths : {3, 4, 5, 6, 7})
+        if (static_cast<int32_t>(int64_t{n} * eighths / 8) > bounds.back())
+            bounds.push_back(static_cast<int32_t>(int64_t{n} * eighths / 8));
+    if (n > bounds.back()) bounds.push_back(n);
+    const size_t strata = bounds.size() - 1;
+    std::vector<std::vector<SearchWork>> work(strata);
+    double stepSeconds = 0;
+    int64_t steps = 0;
+    // Within a stratum, places spread evenly however many are taken: the
+    // golden ratio's multiples, modulo 1.
+    constexpr double kGolden = 0.6180339887498949;
+    SearchEstimate e;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        // One round on this thread: a thread started on a busy machine can
+        // wait longer than the round takes.
+        std::vector<int32_t> positions(strata);
+        for (size_t k = 0; k < strata; ++k) {
+            const double u = std::fmod(0.5 + round * kGolden, 1.0);
+            const int32_t width = bounds[k + 1] - bounds[k];
+            positions[k] = bounds[k] + std::min(width - 1, static_cast<int32_t>(u * width));
+        }
+        const double s0 = threadSeconds();
+        const std::vector<SearchWork> found = searchWork(g, order, positions);
+        spent += threadSeconds() - s0;
+        for (size_t k = 0; k < strata; ++k) {
+            work[k].push_back(found[k]);
+            stepSeconds += found[k].seconds;
+            steps += found[k].fullSteps;
+        }
+        // The same rate for every step a search takes: a vertex taken or an
+        // edge looked at (the full searches' seconds over their steps).
+        const double perStep = stepSeconds / static_cast<double>(std::max<int64_t>(steps, 1));
+        double total = 0;
+        for (size_t k = 0; k < strata; ++k) {
+            double sum = 0;
+            for (const SearchWork& w : work[k])
+                sum += perStep * static_cast<double>(w.expanded + w.edges + w.rowReads) +
+                       row * (readPasses * static_cast<double>(w.rowReads) + kSourcePasses);
+            total += sum / static_cast<double>(work[k].size()) * (bounds[k + 1] - bounds[k]);
+        }
+        e.seconds = total / threads;
+        e.samples = static_cast<int>(strata) * (round + 1);
+        if (e.seconds > kClearRatio * floyd || e.seconds * kClearRatio < floyd) break;
+        if (round + 1 >= kMinRounds && spent > kProbeShare * std::min(e.seconds, floyd)) break;
+    }
+    return e;
+}
+
+}  // namespace
+
+ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& options, SearchControl* control,
+                            AllPairsPlan* plan)
+{
+    const int32_t n = input.n;
+    assert(n >= 0);
+    AllPairsPlan local;
+    AllPairsPlan& p = plan ? *plan : local;
+    p = AllPairsPlan{};
+    const auto t0 = std::chrono::steady_clock::now();
+    const Algorithm forced = options.algorithm;
+    std::optional<Adjacency>& g = input.lists;
+    // Floyd-Warshall set up from the matrix, in the lanes `bound` allows
+    // (kNoBound: work it out from the matrix).
+    constexpr int64_t kNoBound = -1;
+    // Landmarks only once Floyd-Warshall is sure to run: they cost a few
+    // O(n^2) searches, which a graph the searches may take cannot afford.
+    const auto floydOn = [&](int64_t bound, std::optional<bool> symmetric) {
+        BigArray<int32_t> d = input.matrix();
+        assert(d.size() == static_cast<size_t>(n) * n);
+        const bool sure = !symmetric;
+        if (!symmetric) symmetric = isSymmetric(d.data(), n);
+        if (bound == kNoBound) bound = *symmetric ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
+        p.algorithm = Algorithm::FloydWarshall;
+        p.lanes = floydLanesFor(sure ? refinedBound(d.data(), n, bound, options.threads) : bound);
+        return FloydWarshallRun(std::move(d), n, p.lanes, *symmetric, options.isa, options.threads);
+    };
+    if (!g || forced == Algorithm::FloydWarshall) {
+        g.reset();
+        FloydWarshallRun floyd = floydOn(kNoBound, std::nullopt);
+        p.planSeconds = secondsSince(t0);
+        return floyd.run(control);
+    }
+    const bool symmetric = isSymmetric(*g);
+    p.edges = g->edges.size();
+    // The bound from the lists is the matrix's (the same searches), and
+    // cheaper.
+    const int64_t bound = symmetric ? distanceBound(*g) : std::numeric_limits<int64_t>::max();
+    const Lanes rowLanes = !symmetric ? Lanes::U17 : bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
+    std::vector<int32_t> order = sourceOrder(*g, symmetric);
+    if (forced != Algorithm::PerVertex) {
+        // First against a floor of Floyd-Warshall: its products alone, hot
+        // in cache, plus reading the matrix and setting up its lanes (about
+        // two readings of the weights, which have just been read once into
+        // the lists). A graph whose searches cost less needs no matrix set
+        // up to be sure; past it, what setting up costs is spent, and the
+        // two are compared on what remains.
+        const FloydShape shape = floydShape(n, floydLanesFor(bound));
+        const double floor = static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
+                                 blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
+                                 std::max(1, options.threads) * (symmetric ? 0.5 : 1.0) +
+                             2 * input.readSeconds;
+        SearchEstimate e = searchSeconds(*g, order, rowLanes, floor, options);
+        if (e.seconds >= floor) {
+            std::optional<FloydWarshallRun> floyd(floydOn(bound, symmetric));
+            p.floydSeconds = floyd->predictSeconds();
+            e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
+            p.perVertexSeconds = e.seconds;
+            p.samples = e.samples;
+            if (p.floydSeconds <= p.perVertexSeconds) {
+                g.reset();
+                order = {};
+                p.planSeconds = secondsSince(t0);
+                return floyd->run(control);
+            }
+        } else {
+            p.floydSeconds = floor;
+            p.floydFloor = true;
+            p.perVertexSeconds = e.seconds;
+            p.samples = e.samples;
+        }
+    }
+    input.matrix = {};
+    p.algorithm = Algorithm::PerVertex;
+    p.lanes = rowLanes;
+    p.planSeconds = secondsSince(t0);
+    return perVertexClosure(*g, symmetric, rowLanes, options.isa, options.threads, control, std::move(order));
+}
+
+ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, const AllPairsOptions& options, SearchControl* control,
+                            AllPairsPlan* plan)
+{
+    assert(n >= 0 && d.size() == static_cast<size_t>(n) * n);
+    AllPairsInput input;
+    input.n = n;
+    if (options.algorithm != Algorithm::FloydWarshall)
+        input.lists = adjacencyOf(d.data(), n,
+                                  options.algorithm == Algorithm::PerVertex ? std::numeric_limits<uint32_t>::max()
+                                                                            : listEdgeLimit(n));
+    auto shared = std::make_shared<BigArray<int32_t>>(std::move(d));
+    input.matrix = [shared] { return std::move(*shared); };
+    return closeDistances(std::move(input), options, control, plan);
+}
+
+}  // namespace velorn
