@@ -65,7 +65,13 @@ public:
         s_.stepBegin_.push_back(s_.improvements_.size());
         if ((s_.stepCount() - 1) % SingleSourceSteps::kCheckpointEvery == 0) s_.checkpoints_.push_back(current_);
     }
-    void passDone(int32_t pass, int64_t) override { s_.passes_ = pass; }
+    void passDone(int32_t pass, int64_t scans) override
+    {
+        s_.passes_ = pass;
+        if (scans > 0) return;
+        s_.steps_.push_back({pass, 0});
+        s_.stepBegin_.push_back(s_.improvements_.size());
+    }
 
 private:
     SingleSourceSteps& s_;
@@ -91,6 +97,7 @@ std::vector<VertexLabel> SingleSourceSteps::labelsAt(int32_t s) const
     std::vector<VertexLabel> labels = checkpoints_[static_cast<size_t>(from / kCheckpointEvery)];
     for (int32_t t = from + 1; t <= s; ++t) {
         const int32_t scanned = steps_[static_cast<size_t>(t)].scanned;
+        if (scanned == 0) continue;  // the last pass
         for (const LabelImprovement* c = improvementsBegin(t); c != improvementsEnd(t); ++c)
             labels[static_cast<size_t>(c->vertex)] = {scanned, c->after, Pending};
         labels[static_cast<size_t>(scanned)].State = Scanned;

@@ -55,8 +55,10 @@ public:
     int32_t start() const { return start_; }
     // Passes in all, the last one (which scans nothing) included.
     int32_t passCount() const { return passes_; }
-    // Step 0 is the start (labels before the first scan); steps 1 ..
-    // stepCount() - 1 are the scans in the order the search made them.
+    // Step 0 is the start (labels before the first scan); then the scans
+    // in the order the search made them; the last step is the last pass,
+    // which finds nothing to scan (scanned 0): the labels the search ends
+    // with.
     int32_t stepCount() const { return static_cast<int32_t>(steps_.size()); }
     const Step& step(int32_t s) const { return steps_[static_cast<size_t>(s)]; }
     // Labels of vertices 1 .. n after step s (index 0 unused).

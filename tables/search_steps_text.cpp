@@ -145,11 +145,9 @@ std::string scanCaption(const SingleSourceSteps& steps, int32_t s, const VertexN
         return "Start: " + vertexWords(steps.start(), names) + " at distance 0, every other vertex unreached";
     }
     const SingleSourceSteps::Step& st = steps.step(s);
-    std::string caption = "Pass " + FormatInt(st.pass) + ", scanning " + vertexWords(st.scanned, names) + ": " +
-                          number(static_cast<int64_t>(steps.improvementCount(s))) + " improved";
-    if (s == steps.stepCount() - 1)
-        caption += ". Pass " + FormatInt(steps.passCount()) + " finds no pending vertex: the search ends";
-    return caption;
+    if (st.scanned == 0) return "Pass " + FormatInt(st.pass) + " finds no pending vertex: the search ends";
+    return "Pass " + FormatInt(st.pass) + ", scanning " + vertexWords(st.scanned, names) + ": " +
+           number(static_cast<int64_t>(steps.improvementCount(s))) + " improved";
 }
 
 void writeAllPairsStepsCsv(const WeightView& weights, TextSink& out, SearchControl* control)
@@ -181,6 +179,7 @@ void writeSingleSourceStepsCsv(const SingleSourceSteps& steps, TextSink& out)
     CsvLines lines(out);
     for (int32_t s = 1; s < steps.stepCount(); ++s) {
         const SingleSourceSteps::Step& st = steps.step(s);
+        if (st.scanned == 0) continue;  // the last pass scans nothing
         lines.scanBegins(st.pass, st.scanned);
         for (const LabelImprovement* c = steps.improvementsBegin(s); c != steps.improvementsEnd(s); ++c)
             lines.improved(st.pass, st.scanned, *c);
@@ -241,7 +240,7 @@ void writeSingleSourceStepsHtml(const SingleSourceSteps& steps, const VertexName
     for (int32_t s = 0; s < steps.stepCount(); ++s) {
         checkCancel(control);
         std::fill(changed.begin(), changed.end(), 0);
-        const int32_t scanned = s > 0 ? steps.step(s).scanned : 0;
+        const int32_t scanned = s > 0 ? steps.step(s).scanned : 0;  // 0 also for the last pass
         for (const LabelImprovement* c = steps.improvementsBegin(s); c != steps.improvementsEnd(s); ++c) {
             before[static_cast<size_t>(c->vertex)] = c->before;
             labels[static_cast<size_t>(c->vertex)] = {scanned, c->after, Pending};

@@ -23,8 +23,8 @@ std::string shownDistance(int64_t distance);
 // "Pivot 3 of 12: 8 distances improved through vertex 3" after.
 std::string pivotCaption(const AllPairsSteps& steps, int32_t k, const VertexNames& names);
 // "Start: vertex 1 at distance 0, every other vertex unreached" for step 0;
-// "Pass 1, scanning vertex 5: 2 improved" after; the last scan also says
-// that the next pass finds nothing to scan.
+// "Pass 1, scanning vertex 5: 2 improved" after; "Pass 4 finds no pending
+// vertex: the search ends" for the last pass.
 std::string scanCaption(const SingleSourceSteps& steps, int32_t s, const VertexNames& names);
 // "unreached", "pending" or "scanned".
 const char* stateName(uint8_t state);

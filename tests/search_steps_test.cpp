@@ -102,6 +102,7 @@ std::string linesOf(const SingleSourceSteps& steps)
     std::ostringstream s;
     for (int t = 1; t < steps.stepCount(); ++t) {
         const auto& st = steps.step(t);
+        if (st.scanned == 0) continue;  // the last pass
         if (steps.improvementCount(t) == 0) s << st.pass << ',' << st.scanned << ",,,\n";
         for (auto* c = steps.improvementsBegin(t); c != steps.improvementsEnd(t); ++c) {
             s << st.pass << ',' << st.scanned << ',' << c->vertex << ',';
@@ -182,6 +183,9 @@ TEST(SearchSteps, KnownTraces)
     const SingleSourceSteps s = SingleSourceSteps::record(path, 1);
     EXPECT_EQ(linesOf(s), "1,1,2,,4\n1,2,3,,9\n1,3,,,\n");
     EXPECT_EQ(s.passCount(), 2);
+    ASSERT_EQ(s.stepCount(), 5);  // the start, three scans, the last pass
+    EXPECT_EQ(s.step(4).pass, 2);
+    EXPECT_EQ(s.step(4).scanned, 0);
 }
 
 // Every step a window can show, against the rule stopped after that step.
@@ -211,7 +215,7 @@ TEST(SearchSteps, EveryStepReplaysOnRandomGraphs)
         for (int t = 1; t < steps.stepCount(); ++t) {
             for (auto* c = steps.improvementsBegin(t); c != steps.improvementsEnd(t); ++c)
                 l[c->vertex] = {steps.step(t).scanned, c->after, Pending};
-            l[steps.step(t).scanned].State = Scanned;
+            if (steps.step(t).scanned) l[steps.step(t).scanned].State = Scanned;
             const std::vector<VertexLabel> at = steps.labelsAt(t);
             for (int v = 1; v <= n; ++v)
                 ASSERT_TRUE(at[v].Distance == l[v].Distance && at[v].From == l[v].From && at[v].State == l[v].State)

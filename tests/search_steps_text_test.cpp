@@ -50,8 +50,8 @@ TEST(SearchStepsText, Captions)
     const SingleSourceSteps scan = SingleSourceSteps::record(g, 1);
     EXPECT_EQ(scanCaption(scan, 0, {}), "Start: vertex 1 at distance 0, every other vertex unreached");
     EXPECT_EQ(scanCaption(scan, 1, {}), "Pass 1, scanning vertex 1: 1 improved");
-    EXPECT_EQ(scanCaption(scan, 3, {}),
-              "Pass 1, scanning vertex 3: 0 improved. Pass 2 finds no pending vertex: the search ends");
+    EXPECT_EQ(scanCaption(scan, 3, {}), "Pass 1, scanning vertex 3: 0 improved");
+    EXPECT_EQ(scanCaption(scan, 4, {}), "Pass 2 finds no pending vertex: the search ends");
     EXPECT_EQ(scanCaption(SingleSourceSteps::record(g, 9), 0, {}),
               "Start: vertex 9 is not in the graph; every vertex stays unreached");
 }
@@ -110,12 +110,12 @@ TEST(SearchStepsText, HtmlHasOneTablePerStepAndEndsAtTheResult)
     StringSink scan;
     writeSingleSourceStepsHtml(SingleSourceSteps::record(g, 1), {}, scan);
     tables = tablesOf(scan.text());
-    ASSERT_EQ(tables.size(), 4u);
+    ASSERT_EQ(tables.size(), 5u);  // the start, three scans, the last pass
     EXPECT_EQ(tables[1][3], "~ → 4");  // vertex 2 reached through 1
     // Distance, from, state per vertex: the result table's texts at the end.
     const std::vector<std::string> end = {"0", "0", "scanned", "4", "1", "scanned", "9", "2", "scanned",
                                           "~", "0", "unreached"};
-    EXPECT_EQ(tables[3], end);
+    EXPECT_EQ(tables[4], end);
 }
 
 }  // namespace
