@@ -1,0 +1,121 @@
+// The steps of the last search, for people learning the two searches: the
+// distance matrix after each pivot of "Floid", or the labels after each
+// scan of "Deikstra", with what each step improved. Not modal; it opens
+// beside the main window and follows the searches. Graphs of up to
+// kMaxVertices vertices; above that it says why it shows nothing.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "tables/table.h"
+#include "tables/table_paths.h"
+#include "tables/vertex_names.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTableView;
+class QTimer;
+
+namespace velorn {
+
+class StepsModel;
+struct RecordedSteps;
+
+class StepsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Larger graphs give steps too long to read; the command line writes
+    // them for any size. At 200 vertices a trace records in about 30 ms.
+    static constexpr int32_t kMaxVertices = 200;
+
+    // What the window reads: the last search and the weights it ran on.
+    struct Source {
+        std::function<ResultOrigin()> origin;
+        std::function<bool()> stale;  // the weights changed after it
+        std::function<const Table&()> input;
+        std::function<const VertexNames&()> names;
+    };
+
+    explicit StepsWindow(Source source, QWidget* parent = nullptr);
+    ~StepsWindow() override;
+
+    void showBeside(QWidget* mainWindow);
+
+    // A search wrote the result table: its steps replace the shown ones.
+    void searchDone();
+    // The weights or the results changed in another way.
+    void followChanges();
+
+    int32_t step() const { return step_; }
+    int32_t stepCount() const;
+    void setStep(int32_t step);
+    QString caption() const;
+    // Why nothing is shown, or that the weights changed after the search.
+    QString notice() const;
+    // The text of a shown cell (row, column of the view).
+    QString cellText(int row, int column) const;
+    bool playing() const;
+    QTableView* view() const { return view_; }
+
+    // Writes the whole trace: CSV, or HTML for a name ending in .html or
+    // .htm. False, with `error` set, when it cannot be written.
+    bool saveSteps(const QString& fileName, QString* error = nullptr);
+    // Asks for the file; replaceable so tests can answer without a dialog.
+    std::function<QString(QWidget* parent)> chooseFile;
+
+public slots:
+    void first();
+    void previous();
+    void next();
+    void last();
+    void togglePlay();
+    void saveStepsDialog();
+
+signals:
+    // The step shown changed: the vertex it works on (pivot or scanned
+    // vertex; 0 for none) and the pairs it improved (for Deikstra, the
+    // edges from the scanned vertex; for Floid, the pairs whose distance
+    // went down).
+    void stepShown(int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void record();
+    void showStep();
+    void refreshNotice();
+
+    Source source_;
+    std::unique_ptr<RecordedSteps> steps_;  // null when nothing is shown
+    bool pending_ = true;  // a search came while hidden: record on showing
+    int32_t step_ = 0;
+    QString notice_;
+
+    QLabel* captionLabel_;
+    QLabel* noticeLabel_;
+    QTableView* view_;
+    StepsModel* model_;
+    QPushButton* firstButton_;
+    QPushButton* previousButton_;
+    QPushButton* playButton_;
+    QPushButton* nextButton_;
+    QPushButton* lastButton_;
+    QPushButton* saveButton_;
+    QComboBox* speed_;
+    QSlider* slider_;
+    QTimer* timer_;
+    bool placed_ = false;
+};
+
+}  // namespace velorn

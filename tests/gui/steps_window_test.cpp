@@ -1,0 +1,238 @@
+// The steps window on tables driven as the buttons drive them.
+#include <QtTest>
+
+#include <QAccessible>
+#include <QScreen>
+#include <QTableView>
+
+#include <random>
+
+#include "shell/steps_window.h"
+#include "tables/int_text.h"
+#include "tables/matrix_tables.h"
+#include "tables/search_commands.h"
+
+using namespace velorn;
+
+class StepsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MatrixTables> tables;
+    MatrixTables& t() { return *tables; }
+    ResultOrigin origin;
+    bool stale = false;
+    std::unique_ptr<StepsWindow> window;
+
+    void setGraph(int n, std::initializer_list<std::array<int, 3>> edges)
+    {
+        startUp(t());
+        applyVertexCount(t(), FormatInt(n));
+        for (const auto& e : edges) {
+            t().StringGrid1.setText(e[0], e[1], FormatInt(e[2]));
+            t().StringGrid1.setText(e[1], e[0], FormatInt(e[2]));
+        }
+    }
+    void floid(int n)
+    {
+        runAllPairs(t(), FormatInt(n));
+        origin = {ResultOrigin::AllPairs, n, 0};
+        stale = false;
+        window->searchDone();
+    }
+    void deikstra(int n, int start)
+    {
+        t().SelectedRow = start;
+        runSingleSource(t(), FormatInt(n));
+        origin = {ResultOrigin::SingleSource, n, start};
+        stale = false;
+        window->searchDone();
+    }
+    // Every shown cell of the last step against the result table's text
+    // (after the arrow, where the last pivot lowered it).
+    void expectLastStepIsTheResult(int n, bool allPairs)
+    {
+        window->last();
+        for (int row = 1; row <= n; ++row)
+            for (int col = 1; col <= (allPairs ? n : 2); ++col)
+                QCOMPARE(window->cellText(row - 1, col - 1).section(QStringLiteral(" \u2192 "), -1),
+                         QString::fromStdString(t().StringGrid2.text(col, row)));
+    }
+
+private slots:
+    void init()
+    {
+        tables = std::make_unique<MatrixTables>();
+        origin = {};
+        stale = false;
+        StepsWindow::Source source;
+        source.origin = [this] { return origin; };
+        source.stale = [this] { return stale; };
+        source.input = [this]() -> const Table& { return t().StringGrid1; };
+        source.names = [this]() -> const VertexNames& { return t().names(); };
+        window = std::make_unique<StepsWindow>(source);
+    }
+    void cleanup()
+    {
+        window.reset();
+        tables.reset();
+    }
+
+    void stepsOfFloidAndTheirCaptions()
+    {
+        setGraph(4, {{1, 2, 4}, {2, 3, 5}});
+        window->show();
+        floid(4);
+        QCOMPARE(window->stepCount(), 5);
+        QCOMPARE(window->step(), 0);
+        QCOMPARE(window->caption(), QStringLiteral("Start: the weights, 0 on the diagonal, ~ for no edge"));
+        QCOMPARE(window->cellText(0, 1), QStringLiteral("4"));
+        QCOMPARE(window->cellText(0, 2), QStringLiteral("~"));
+        window->setStep(2);
+        QCOMPARE(window->caption(), QStringLiteral("Pivot 2 of 4: 2 distances improved through vertex 2"));
+        QCOMPARE(window->cellText(0, 2), QStringLiteral("~ \u2192 9"));
+        QCOMPARE(window->cellText(2, 0), QStringLiteral("~ \u2192 9"));
+        QVERIFY(window->view()->accessibleDescription().contains(QStringLiteral("1 and 3: ~ to 9")));
+        expectLastStepIsTheResult(4, true);
+    }
+
+    void stepsOfDeikstraEndAtTheResult()
+    {
+        setGraph(4, {{1, 2, 5}, {1, 3, 1}, {3, 2, 1}, {2, 4, 1}});  // a rescan
+        window->show();
+        deikstra(4, 1);
+        window->setStep(1);
+        QCOMPARE(window->caption(), QStringLiteral("Pass 1, scanning vertex 1: 2 improved"));
+        QCOMPARE(window->cellText(1, 0), QStringLiteral("~ \u2192 5"));
+        QCOMPARE(window->cellText(1, 2), QStringLiteral("pending"));
+        QCOMPARE(window->cellText(0, 2), QStringLiteral("scanned"));
+        expectLastStepIsTheResult(4, false);
+        QVERIFY(window->caption().endsWith(QStringLiteral("finds no pending vertex: the search ends")));
+
+        // A random graph of 40 vertices, both searches.
+        std::mt19937 rng(3);
+        startUp(t());
+        applyVertexCount(t(), "40");
+        for (int c = 2; c <= 40; ++c)
+            for (int r = 1; r < c; ++r)
+                if (rng() % 4 == 0) {
+                    const std::string w = FormatInt(1 + static_cast<int>(rng() % 30));
+                    t().StringGrid1.setText(c, r, w);
+                    t().StringGrid1.setText(r, c, w);
+                }
+        deikstra(40, 7);
+        expectLastStepIsTheResult(40, false);
+        floid(40);
+        expectLastStepIsTheResult(40, true);
+    }
+
+    void keyboardAloneStepsAndCloses()
+    {
+        setGraph(4, {{1, 2, 4}, {2, 3, 5}});
+        floid(4);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->view()->setFocus();
+        QTest::keyClick(window->view(), Qt::Key_Right);
+        QCOMPARE(window->step(), 1);
+        QTest::keyClick(window->view(), Qt::Key_End);
+        QCOMPARE(window->step(), 4);
+        QTest::keyClick(window->view(), Qt::Key_Left);
+        QCOMPARE(window->step(), 3);
+        QTest::keyClick(window->view(), Qt::Key_Home);
+        QCOMPARE(window->step(), 0);
+        QTest::keyClick(window->view(), Qt::Key_Left);  // stays at the first
+        QCOMPARE(window->step(), 0);
+        QTest::keyClick(window->view(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window->view(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+    }
+
+    void playRunsToTheEndAndStops()
+    {
+        setGraph(3, {{1, 2, 1}});
+        window->show();
+        floid(3);
+        window->togglePlay();
+        QVERIFY(window->playing());
+        QTRY_COMPARE_WITH_TIMEOUT(window->step(), 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 2000);
+    }
+
+    void saysWhyNothingIsShown()
+    {
+        window->show();
+        QVERIFY(window->notice().contains(QStringLiteral("Run \"Deikstra\" or \"Floid\"")));
+        QCOMPARE(window->stepCount(), 0);
+
+        setGraph(201, {});
+        floid(201);
+        QVERIFY(window->notice().startsWith(QStringLiteral("Steps are shown for graphs of up to 200 vertices; "
+                                                           "this search ran on 201.")));
+        QCOMPARE(window->stepCount(), 0);
+
+        // A search while hidden, then a change before the window shows.
+        window->hide();
+        setGraph(4, {{1, 2, 4}});
+        deikstra(4, 1);
+        stale = true;
+        window->show();
+        QVERIFY(window->notice().startsWith(QStringLiteral("The weights changed after the last search")));
+        QCOMPARE(window->stepCount(), 0);
+
+        // Recorded, then the weights change: the steps stay, with a word.
+        stale = false;
+        deikstra(4, 1);
+        QVERIFY(window->notice().isEmpty());
+        stale = true;
+        window->followChanges();
+        QVERIFY(window->notice().startsWith(QStringLiteral("The weights changed after this search")));
+        QCOMPARE(window->stepCount(), 4);
+    }
+
+    void savesCsvAndHtml()
+    {
+        setGraph(3, {{1, 2, 4}, {2, 3, 5}});
+        window->show();
+        floid(3);
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("steps.csv");
+        QVERIFY(window->saveSteps(csv));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("pivot,row,column,before,after\n2,1,3,100000,9\n2,3,1,100000,9\n"));
+        const QString html = dir.filePath("steps.html");
+        window->chooseFile = [&](QWidget*) { return html; };
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QFile h(html);
+        QVERIFY(h.open(QIODevice::ReadOnly));
+        QCOMPARE(h.readAll().count("<table>"), 4);
+        QString error;
+        QVERIFY(!window->saveSteps(dir.filePath("missing/steps.csv"), &error));
+        QVERIFY(error.contains(QStringLiteral("could not be written")));
+    }
+
+    void opensWhollyOnTheScreen()
+    {
+        QWidget main;
+        main.setGeometry(600, 300, 577, 339);
+        main.show();
+        window->showBeside(&main);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QRect area = window->screen()->availableGeometry();
+        QVERIFY2(area.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4 in %5 x %6")
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
+};
+
+QTEST_MAIN(StepsWindowTest)
+#include "steps_window_test.moc"
