@@ -28,6 +28,7 @@
 #include "shell/search_progress.h"
 #include "shell/shell_accessible.h"
 #include "shell/spin_edit.h"
+#include "shell/steps_window.h"
 #include "shell/string_grid.h"
 #include "shell/window_keys.h"
 #include "tables/random_fill.h"
@@ -203,6 +204,7 @@ TForm1::~TForm1()
     while (!children().isEmpty()) delete children().last();
     StringGrid1 = StringGrid2 = nullptr;
     graph_ = nullptr;
+    steps_ = nullptr;
     resultPaths = nullptr;
 }
 
@@ -314,6 +316,7 @@ void TForm1::runSearch(SearchKind kind)
             origin.kind = velorn::ResultOrigin::SingleSource;
             origin.n = outcome.n;
             commit([&] { velorn::commitSingleSource(tables, std::move(outcome)); });
+            if (steps_) steps_->searchDone();
             break;
         }
         case SearchKind::AllPairs: {
@@ -322,6 +325,7 @@ void TForm1::runSearch(SearchKind kind)
             origin.kind = velorn::ResultOrigin::AllPairs;
             origin.n = outcome.n;
             commit([&] { velorn::commitAllPairs(tables, std::move(outcome)); });
+            if (steps_) steps_->searchDone();
             break;
         }
         }
@@ -352,6 +356,33 @@ velorn::GraphWindow* TForm1::ensureGraphWindow()
 void TForm1::showGraph()
 {
     ensureGraphWindow()->showBeside(this);
+    // Opened while the steps play: it follows them from the shown step.
+    if (steps_ && steps_->isVisible()) steps_->setStep(steps_->step());
+}
+
+velorn::StepsWindow* TForm1::ensureStepsWindow()
+{
+    if (!steps_) {
+        velorn::StepsWindow::Source source;
+        source.origin = [this] { return tables.resultOrigin(); };
+        source.stale = [this] { return tables.resultsStale(); };
+        source.input = [this]() -> const velorn::Table& { return tables.StringGrid1; };
+        source.names = [this]() -> const velorn::VertexNames& { return tables.names(); };
+        steps_ = new velorn::StepsWindow(source, this);
+        connect(steps_, &velorn::StepsWindow::stepShown, this,
+                [this](int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+                    if (graph_) graph_->showStep(vertex, pairs);
+                });
+        stepsSubscription_ = tables.subscribe(velorn::Rank::Pictures, [this](const velorn::DocumentChange&) {
+            if (steps_) steps_->followChanges();
+        });
+    }
+    return steps_;
+}
+
+void TForm1::showSteps()
+{
+    ensureStepsWindow()->showBeside(this);
 }
 
 void TForm1::exportGraph()
@@ -389,6 +420,11 @@ void TForm1::keyPressEvent(QKeyEvent* e)
     // Keys the focused control left alone arrive here.
     if (undoKey(e)) return;
     if (transfer_->keyPress(e)) return;
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && e->key() == Qt::Key_T &&
+        !StringGrid1->editorOpen() && !StringGrid2->editorOpen()) {
+        velorn::runGuarded([this] { showSteps(); });
+        return;
+    }
     if (velorn::StringGrid* grid = transfer_->focusedGrid();
         grid && !grid->editorOpen() &&
         (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier))) {
@@ -434,6 +470,7 @@ void TForm1::showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos)
     extras.history = &tables.history();
     extras.showGraph = [this] { showGraph(); };
     extras.exportGraph = [this] { exportGraph(); };
+    extras.showSteps = [this] { showSteps(); };
     velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, extras);
 }
 

@@ -17,6 +17,7 @@ class QPushButton;
 namespace velorn {
 class DataTransfer;
 class GraphWindow;
+class StepsWindow;
 class ResultPaths;
 class SpinEdit;
 class StringGrid;
@@ -74,8 +75,13 @@ public slots:
     // "Export graph…": the graph with the graph window's path or tree.
     void exportGraph();
 
+    // The steps window (Ctrl+T while no cell editor is open): the steps of
+    // the last search, beside this window.
+    void showSteps();
+
 public:
     velorn::GraphWindow* graphWindow() const { return graph_; }
+    velorn::StepsWindow* stepsWindow() const { return steps_; }
     // The Deikstra button's tooltip and description: the start vertex the
     // next click will take.
     static QString startHint(const velorn::MatrixTables& tables);
@@ -99,11 +105,14 @@ private:
     void showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos);
     bool undoKey(QKeyEvent* e);
     velorn::GraphWindow* ensureGraphWindow();
+    velorn::StepsWindow* ensureStepsWindow();
     void refreshStartHint();
 
     bool placed_ = false;  // centred once, on the first showing
     velorn::GraphWindow* graph_ = nullptr;
+    velorn::StepsWindow* steps_ = nullptr;
     velorn::Subscription hintSubscription_;
+    velorn::Subscription stepsSubscription_;
     std::unique_ptr<velorn::DataTransfer> transfer_;
 };
 

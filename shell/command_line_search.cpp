@@ -14,12 +14,13 @@
 #include "tables/matrix_tables.h"
 #include "tables/results_file.h"
 #include "tables/search_commands.h"
+#include "tables/search_steps_text.h"
 
 namespace velorn {
 
 const char kSearchUsage[] =
-    "       Velorn --floid FILE [--output OUT] [--as-shown] [--labels yes|no]\n"
-    "       Velorn --deikstra START FILE [--output OUT] [--as-shown] [--labels yes|no]\n";
+    "       Velorn --floid FILE [--output OUT] [--as-shown | --steps] [--labels yes|no]\n"
+    "       Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps] [--labels yes|no]\n";
 
 namespace {
 
@@ -29,6 +30,7 @@ struct SearchArgs {
     const char* file = nullptr;
     const char* output = nullptr;
     bool asShown = false;
+    bool steps = false;
     std::optional<bool> labels;
     std::string error;
 };
@@ -57,6 +59,8 @@ SearchArgs parse(int argc, char* argv[])
             else a.output = value(k, "a file name");
         } else if (arg == "--as-shown") {
             a.asShown = true;
+        } else if (arg == "--steps") {
+            a.steps = true;
         } else if (arg == "--labels") {
             const char* v = value(k, "yes or no");
             if (!v) break;
@@ -84,6 +88,7 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
     if (a.start)
         if (const std::optional<int32_t> v = tryParseInt(a.start)) startVertex = *v;
     std::string error = a.error;
+    if (error.empty() && a.steps && a.asShown) error = "--steps and --as-shown write different files; choose one";
     if (error.empty() && a.start && startVertex < 1)
         error = std::string("the start vertex must be a vertex number, not \"") + a.start + "\"";
     if (!error.empty()) {
@@ -96,15 +101,24 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
         MatrixTables t;
         loadIntoTables(t, *w);
         const int32_t n = t.StringGrid1.colCount() - 1;
+        if (!a.allPairs && startVertex > n)
+            throw std::runtime_error("the start vertex " + FormatInt(startVertex) + " is not in " + a.file +
+                                     ", which has " + FormatInt(n) + " vertices");
+        if (a.steps) {
+            // Traced on the weights as the searches read them, streamed: any size.
+            const TableWeights weights(t.StringGrid1.cells(), n);
+            writeOutput(a.output, [&](TextSink& sink) {
+                if (a.allPairs) writeAllPairsStepsCsv(weights, sink);
+                else writeSingleSourceStepsCsv(weights, startVertex, sink);
+            });
+            return 0;
+        }
         ResultOrigin origin;
         origin.n = n;
         if (a.allPairs) {
             origin.kind = ResultOrigin::AllPairs;
             runAllPairs(t, FormatInt(n));
         } else {
-            if (startVertex > n)
-                throw std::runtime_error("the start vertex " + FormatInt(startVertex) + " is not in " + a.file + ", which has " +
-                                         FormatInt(n) + " vertices");
             // As if the cell chosen last were in the start's row.
             selectCell(t, 1, startVertex);
             origin.kind = ResultOrigin::SingleSource;

@@ -1,12 +1,14 @@
 // Searches from the command line, answered before any window or display
 // exists, on the same code as the buttons:
 //
-//   Velorn --floid FILE [--output OUT] [--as-shown]
-//   Velorn --deikstra START FILE [--output OUT] [--as-shown]
+//   Velorn --floid FILE [--output OUT] [--as-shown | --steps]
+//   Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps]
 //
 // FILE is a weight file as Open weights… reads it; the result is the
-// results file of Save results… ("numbers" unless --as-shown), written to
-// OUT (beside it first, then renamed over it) or to standard output.
+// results file of Save results… ("numbers" unless --as-shown), or with
+// --steps the search's trace as CSV (the steps window's Save steps…),
+// written to OUT (beside it first, then renamed over it) or to standard
+// output.
 // Exit status 0, 1 with the error on standard error, 2 for bad usage.
 #pragma once
 

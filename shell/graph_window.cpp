@@ -43,6 +43,7 @@ const QColor kVertexLine(40, 40, 40);
 const QColor kPathColor(220, 80, 10);
 const QColor kPathFill(255, 200, 90);
 const QColor kTreeColor(30, 110, 210);
+const QColor kStepColor(150, 40, 170);  // the steps window's step: apart from path and tree
 const QColor kUnreachedFill(200, 200, 200);
 const QColor kUnreachedText(130, 130, 130);
 constexpr int kMargin = 24;  // pixels left around the graph by Fit
@@ -64,7 +65,8 @@ public:
     int32_t n() const { return scene_.vertexCount(); }
     QPointF screenOf(int32_t v);
     void fit();
-    void render(QPainter& p, const QRect& area);
+    // `onScreen`: the edges may come from the layer kept for the screen.
+    void render(QPainter& p, const QRect& area, bool onScreen = false);
     // A label on an opaque rounded box: no line shows through it.
     static void drawOnHalo(QPainter& p, QRectF box, const QString& text, const QColor& colour);
     void pick(int32_t v);
@@ -72,6 +74,10 @@ public:
     int32_t focusVertex() const { return focus_; }
     int32_t vertexAt(const QPointF& pos);
     double radius();
+
+    // The step the steps window shows: its vertex and the pairs it improved.
+    int32_t stepVertex = 0;
+    std::vector<std::pair<int32_t, int32_t>> stepPairs;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -94,6 +100,8 @@ private:
     QPointF toLayout(const QPointF& s) const { return (s - offset_) / scale_; }
     void moveFocus(bool next);
     void notifyFocus();
+    void drawEdges(QPainter& p, const QRectF& visible);
+    void drawWeights(QPainter& p, const QRectF& visible);
 
     GraphWindow* window_;
     ResultPaths* paths_;
@@ -101,6 +109,19 @@ private:
     Subscription subscription_;
 
     bool layoutDirty_ = true;
+    // The edges as last drawn on the screen: thousands of smooth lines take
+    // longer than everything else, and a step, a pick or the focus moving
+    // changes none of them.
+    // Weight labels likewise, kept apart: they go over the path.
+    struct Layer {
+        QImage image;
+        uint64_t stamp = ~uint64_t{0};
+        double scale = 0;
+        QPointF offset;
+    };
+    Layer edgeLayer_, weightLayer_;
+    uint64_t edgeStamp_ = 0;  // bumped whenever the edges or positions may change
+    void drawLayer(QPainter& p, Layer& layer, void (GraphCanvas::*draw)(QPainter&, const QRectF&));
     std::vector<QPointF> pos_;        // layout units, by vertex (index 0 unused)
     std::vector<int32_t> layoutKey_;  // edge set (or shown set) the layout was made for
     int32_t focusN_ = -1;             // vertex count the keyboard focus belongs to
@@ -171,6 +192,7 @@ void GraphCanvas::ensureLayout()
 {
     if (!layoutDirty_) return;
     layoutDirty_ = false;
+    ++edgeStamp_;
     const int32_t count = n();
     if (count != focusN_) {
         focus_ = 0;
@@ -230,21 +252,29 @@ void GraphCanvas::fit()
     update();
 }
 
-void GraphCanvas::render(QPainter& p, const QRect& area)
+void GraphCanvas::drawLayer(QPainter& p, Layer& layer, void (GraphCanvas::*draw)(QPainter&, const QRectF&))
 {
-    ensureLayout();
-    if (fitPending_) fit();
-    p.fillRect(area, Qt::white);
-    const GraphScene::Regime mode = scene_.regime();
-    const std::vector<GraphScene::Edge>& edges = scene_.edges();
-    const std::vector<int32_t>& shown = scene_.shown();
-    const GraphPath& path = scene_.path();
-    const std::vector<int32_t>& treeFrom = scene_.treeFrom();
-    const std::vector<bool>& unreachedSet = scene_.unreached();
-    const bool thin = mode == GraphScene::Regime::ThinEdges;
-    const double r = radius();
-    const QRectF visible = QRectF(area).adjusted(-r, -r, r, r);
+    const qreal dpr = devicePixelRatioF();
+    if (layer.stamp != edgeStamp_ || layer.scale != scale_ || layer.offset != offset_ ||
+        layer.image.size() != size() * dpr) {
+        layer.image = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        layer.image.setDevicePixelRatio(dpr);
+        layer.image.fill(Qt::transparent);
+        QPainter q(&layer.image);
+        q.setFont(font());
+        const double r = radius();
+        (this->*draw)(q, QRectF(rect()).adjusted(-r, -r, r, r));
+        layer.stamp = edgeStamp_;
+        layer.scale = scale_;
+        layer.offset = offset_;
+    }
+    p.drawImage(QPointF(0, 0), layer.image);
+}
 
+void GraphCanvas::drawEdges(QPainter& p, const QRectF&)
+{
+    const std::vector<GraphScene::Edge>& edges = scene_.edges();
+    const bool thin = scene_.regime() == GraphScene::Regime::ThinEdges;
     // Edges: one batch of lines for the thin regime, else one by one.
     p.setRenderHint(QPainter::Antialiasing, !thin);
     p.setPen(QPen(kEdgeColor, thin ? 0 : 1.2));
@@ -258,6 +288,43 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
     } else {
         for (const GraphScene::Edge& e : edges) p.drawLine(QLineF(toScreen(pos_[e.u]), toScreen(pos_[e.v])));
     }
+}
+
+void GraphCanvas::drawWeights(QPainter& p, const QRectF& visible)
+{
+    // Only where every edge is drawn with them.
+    const GraphScene::Regime mode = scene_.regime();
+    if (!(mode == GraphScene::Regime::AllEdges || (mode == GraphScene::Regime::PathOnly && scene_.shown().size() <= 40)))
+        return;
+    QFont f = p.font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    for (const GraphScene::Edge& e : scene_.edges()) {
+        const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
+        if (!visible.contains(mid)) continue;
+        const QString text = QString::number(e.w);
+        QRectF box = fm.boundingRect(text);
+        box.moveCenter(mid);
+        drawOnHalo(p, box, text, kWeightColor);
+    }
+}
+
+void GraphCanvas::render(QPainter& p, const QRect& area, bool onScreen)
+{
+    ensureLayout();
+    if (fitPending_) fit();
+    p.fillRect(area, Qt::white);
+    const double r = radius();
+    const QRectF visible = QRectF(area).adjusted(-r, -r, r, r);
+    if (onScreen) drawLayer(p, edgeLayer_, &GraphCanvas::drawEdges);
+    else drawEdges(p, visible);
+    const GraphScene::Regime mode = scene_.regime();
+    const std::vector<int32_t>& shown = scene_.shown();
+    const GraphPath& path = scene_.path();
+    const std::vector<int32_t>& treeFrom = scene_.treeFrom();
+    const std::vector<bool>& unreachedSet = scene_.unreached();
+    const bool thin = mode == GraphScene::Regime::ThinEdges;
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // The tree after "Deikstra", then the path over everything.
@@ -276,22 +343,25 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
         for (int32_t v : path.vertices) onPath[v] = true;
     }
 
-    // Weights, only where every edge is drawn with them, over every line
-    // (the path's included) on a halo that no line crosses.
-    if (mode == GraphScene::Regime::AllEdges || (mode == GraphScene::Regime::PathOnly && shown.size() <= 40)) {
-        QFont f = p.font();
-        f.setPixelSize(10);
-        p.setFont(f);
-        const QFontMetrics fm(f);
-        for (const GraphScene::Edge& e : edges) {
-            const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
-            if (!visible.contains(mid)) continue;
-            const QString text = QString::number(e.w);
-            QRectF box = fm.boundingRect(text);
-            box.moveCenter(mid);
-            drawOnHalo(p, box, text, kWeightColor);
-        }
+    // The shown step of the steps window, over the path: its pairs dashed.
+    if (!stepPairs.empty()) {
+        QVector<QLineF> lines;
+        for (const auto& [a, b] : stepPairs)
+            if (a <= n() && b <= n() && scene_.shows(a) && scene_.shows(b))
+                lines.append(QLineF(toScreen(pos_[a]), toScreen(pos_[b])));
+        // A pivot can lower thousands of pairs: then thin plain lines, in
+        // one batch, so that stepping stays quick.
+        const bool many = lines.size() > 300;
+        p.setRenderHint(QPainter::Antialiasing, !many);
+        p.setPen(many ? QPen(kStepColor, 0) : QPen(kStepColor, wide, Qt::DashLine, Qt::RoundCap));
+        p.drawLines(lines);
+        p.setRenderHint(QPainter::Antialiasing, true);
     }
+
+    // Weights over every line (the path's included) on a halo that no line
+    // crosses.
+    if (onScreen) drawLayer(p, weightLayer_, &GraphCanvas::drawWeights);
+    else drawWeights(p, visible);
 
     // Vertices: circles, numbered where there is room.
     QFont f = p.font();
@@ -317,6 +387,11 @@ void GraphCanvas::render(QPainter& p, const QRect& area)
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(kPathColor, 2));
             p.drawEllipse(c, r + 3, r + 3);
+        }
+        if (v == stepVertex) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(kStepColor, 3));
+            p.drawEllipse(c, r + 4, r + 4);
         }
         if (v == focus_ && hasFocus()) {
             p.setBrush(Qt::NoBrush);
@@ -362,7 +437,7 @@ void GraphCanvas::drawOnHalo(QPainter& p, QRectF box, const QString& text, const
 void GraphCanvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    render(p, rect());
+    render(p, rect(), true);
 }
 
 void GraphCanvas::resizeEvent(QResizeEvent*)
@@ -411,6 +486,7 @@ void GraphCanvas::mouseMoveEvent(QMouseEvent* e)
     moved_ = true;
     if (dragVertex_) {
         pos_[dragVertex_] = toLayout(e->position());
+        ++edgeStamp_;
     } else if (panning_) {
         offset_ = panStart_ + delta;
     }
@@ -593,6 +669,16 @@ QString GraphWindow::noticeText() const { return QString::fromStdString(canvas_-
 QString GraphWindow::vertexLabel(int32_t v) const { return QString::fromStdString(canvas_->scene().names().label(v)); }
 void GraphWindow::pickVertex(int32_t v) { canvas_->pick(v); }
 void GraphWindow::clearChoice() { canvas_->clearChoice(); }
+
+void GraphWindow::showStep(int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs)
+{
+    canvas_->stepVertex = vertex;
+    canvas_->stepPairs = pairs;
+    canvas_->update();
+}
+
+int32_t GraphWindow::stepVertex() const { return canvas_->stepVertex; }
+const std::vector<std::pair<int32_t, int32_t>>& GraphWindow::stepPairs() const { return canvas_->stepPairs; }
 int32_t GraphWindow::pickedVertex() const { return canvas_->scene().picked(); }
 void GraphWindow::fit() { canvas_->fit(); }
 int32_t GraphWindow::focusVertex() const { return canvas_->hasFocus() ? canvas_->focusVertex() : 0; }

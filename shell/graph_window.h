@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "search/paths.h"
@@ -65,6 +66,12 @@ public:
     // Two vertices picked in turn show the path between them.
     void pickVertex(int32_t v);
     void clearChoice();
+    // The step the steps window shows, drawn over the graph: a ring on its
+    // vertex (pivot or scanned vertex; 0 for none) and the pairs it
+    // improved, dashed.
+    void showStep(int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs);
+    int32_t stepVertex() const;
+    const std::vector<std::pair<int32_t, int32_t>>& stepPairs() const;
     int32_t pickedVertex() const;
 
     // Whole graph in view.

@@ -254,7 +254,12 @@ StepsWindow::StepsWindow(Source source, QWidget* parent)
     showStep();
 }
 
-StepsWindow::~StepsWindow() = default;
+StepsWindow::~StepsWindow()
+{
+    // The model points into the steps, which go first; the view asks it
+    // for headers while the window is torn down.
+    model_->show(nullptr, 0);
+}
 
 void StepsWindow::showBeside(QWidget* mainWindow)
 {
@@ -270,6 +275,7 @@ void StepsWindow::showBeside(QWidget* mainWindow)
 void StepsWindow::showEvent(QShowEvent* e)
 {
     if (pending_) record();
+    else showStep();  // the graph window follows again
     QWidget::showEvent(e);
 }
 
@@ -277,6 +283,8 @@ void StepsWindow::hideEvent(QHideEvent* e)
 {
     timer_->stop();
     playButton_->setText(QStringLiteral("Play"));
+    // Closed: the graph window stops following.
+    emit stepShown(0, {});
     QWidget::hideEvent(e);
 }
 
@@ -299,6 +307,7 @@ void StepsWindow::record()
     pending_ = false;
     timer_->stop();
     playButton_->setText(QStringLiteral("Play"));
+    model_->show(nullptr, 0);  // never pointing into freed steps
     steps_.reset();
     notice_.clear();
     const ResultOrigin origin = source_.origin();

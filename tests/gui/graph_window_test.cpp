@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -19,6 +20,7 @@
 #include "shell/graph_layout.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
+#include "shell/steps_window.h"
 #include "window_fixture.h"
 
 using velorn::GraphWindow;
@@ -124,6 +126,7 @@ private slots:
     void ctrlSAsksForTheFile();
     void accessibleVertices();
     void closingKeepsTheLayout();
+    void followsTheStepsWindow();
 };
 
 void GraphWindowTest::opensBesideWithCtrlGAndFollowsChanges()
@@ -497,6 +500,62 @@ void GraphWindowTest::closingKeepsTheLayout()
     QTest::keyClick(g->canvas(), Qt::Key_F);
     const QRect area = g->canvas()->rect();
     for (int v = 1; v <= 20; ++v) QVERIFY(area.contains(g->vertexPosition(v).toPoint()));
+}
+
+// Ctrl+T opens the steps of the last search (not while a cell editor is
+// open); their last step is the result table; the graph window rings the
+// step's vertex and dashes its improvements, and stops when the steps
+// window closes.
+void GraphWindowTest::followsTheStepsWindow()
+{
+    Fixture f;
+    typeGraph(f);  // the last weight's editor is still open
+    f.key(Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(!f.form->stepsWindow() || !f.form->stepsWindow()->isVisible());
+    f.click(f.form->Floid);
+    GraphWindow* g = openGraph(f);
+    backToMain(f);
+    f.key(Qt::Key_T, Qt::ControlModifier);
+    velorn::StepsWindow* steps = f.form->stepsWindow();
+    QVERIFY(steps && steps->isVisible());
+    // The offscreen platform activates windows late.
+    steps->activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == steps);
+    QCOMPARE(steps->stepCount(), 6);
+    QTest::keyClick(steps->view(), Qt::Key_End);
+    for (int row = 1; row <= 5; ++row)
+        for (int col = 1; col <= 5; ++col)
+            QCOMPARE(steps->cellText(row - 1, col - 1).section(kArrow, -1), at(f.t.StringGrid2, col, row));
+
+    // Pivot 2 lowers 1-3 (20 to 9): the ring on 2, the pair dashed.
+    QTest::keyClick(steps->view(), Qt::Key_Home);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QCOMPARE(steps->step(), 2);
+    QCOMPARE(g->stepVertex(), 2);
+    QVERIFY(!g->stepPairs().empty());
+    const QColor stepColor(150, 40, 170);
+    QImage image = picture(g);
+    const double r = g->vertexRadius();
+    QVERIFY(colourNear(image, g->vertexPosition(2) + QPointF(r + 4, 0), stepColor));
+    QVERIFY(colourNear(image, alongEdge(g, 1, 3), stepColor));
+    QVERIFY(!colourNear(image, g->vertexPosition(4) + QPointF(r + 4, 0), stepColor));
+
+    QTest::keyClick(steps->view(), Qt::Key_Escape);
+    QVERIFY(!steps->isVisible());
+    QCOMPARE(g->stepVertex(), 0);
+    QVERIFY(!colourNear(picture(g), g->vertexPosition(2) + QPointF(r + 4, 0), stepColor));
+
+    // A new search replaces the steps: "Deikstra" from vertex 2, scans.
+    backToMain(f);
+    f.clickCell(f.form->StringGrid1, 1, 2);
+    f.click(f.form->Deikstra);
+    f.form->showSteps();
+    QVERIFY(steps->isVisible());
+    QVERIFY(steps->caption().startsWith("Start: vertex 2"));
+    steps->last();
+    for (int row = 1; row <= 5; ++row)
+        QCOMPARE(steps->cellText(row - 1, 0).section(kArrow, -1), at(f.t.StringGrid2, 1, row));
 }
 
 QTEST_MAIN(GraphWindowTest)

@@ -121,6 +121,60 @@ def test_graph(seed):
     return w
 
 
+def plain_all_pairs_steps(w):
+    """The all-pairs rule read plainly: 0 on the diagonal, 100000 for no
+    edge; for each pivot k, row i, column j, d(i, j) := min(d(i, j),
+    d(i, k) + d(k, j)); a line per value that went down."""
+    n = len(w)
+    d = [[0 if i == j else int(w[i][j]) if w[i][j] > 0 else 100000 for j in range(n)] for i in range(n)]
+    lines = ["pivot,row,column,before,after"]
+    for k in range(n):
+        for i in range(n):
+            for j in range(n):
+                if d[i][k] + d[k][j] < d[i][j]:
+                    lines.append("%d,%d,%d,%d,%d" % (k + 1, i + 1, j + 1, d[i][j], d[i][k] + d[k][j]))
+                    d[i][j] = d[i][k] + d[k][j]
+    return lines
+
+
+def plain_single_source_steps(w, start):
+    """The single-source rule read plainly: passes over the vertices in
+    index order scan each pending vertex; an edge that shortens a distance
+    makes its end pending; passes repeat until one scans nothing."""
+    n = len(w)
+    d = [None] * (n + 1)
+    pending = {start}
+    d[start] = 0
+    lines = ["pass,scanned,vertex,before,after"]
+    p = 0
+    while pending:
+        p += 1
+        for i in range(1, n + 1):
+            if i not in pending:
+                continue
+            improved = 0
+            for j in range(1, n + 1):
+                x = w[i - 1][j - 1]
+                if x > 0 and (d[j] is None or d[i] + x < d[j]):
+                    lines.append("%d,%d,%d,%s,%d" % (p, i, j, "" if d[j] is None else d[j], d[i] + x))
+                    d[j] = d[i] + int(x)
+                    pending.add(j)
+                    improved += 1
+            if not improved:
+                lines.append("%d,%d,,," % (p, i))
+            pending.discard(i)
+    return lines
+
+
+def check_steps(velorn, env, graph, w, start=None):
+    args = [velorn, "--floid", graph, "--steps"] if start is None else \
+        [velorn, "--deikstra", str(start), graph, "--steps"]
+    got = subprocess.run(args, check=True, env=env, capture_output=True, text=True).stdout.splitlines()
+    want = plain_all_pairs_steps(w) if start is None else plain_single_source_steps(w, start)
+    assert got == want, (args, next((k, a, b) for k, (a, b) in enumerate(zip(got + [""], want + [""])) if a != b))
+    return len(got) - 1
+
+
 def cli(velorn, folder):
     env = dict(os.environ, DISPLAY="", WAYLAND_DISPLAY="", QT_QPA_PLATFORM="")
     far = 0
@@ -141,6 +195,27 @@ def cli(velorn, folder):
             far += check_single_source(out, w, start)
     assert far > 0, "no distance past 99999 was checked"
     print("cli: %d distances of 100000 and more checked" % far)
+    # Traces: ties (all weights 1 on a cycle), two parts, weights near the
+    # cap, a start without edges, and the graphs above.
+    cases = []
+    ring = np.zeros((6, 6))
+    for i in range(6):
+        ring[i][(i + 1) % 6] = ring[(i + 1) % 6][i] = 1
+    cases.append((ring, [1, 4]))
+    heavy = np.zeros((7, 7))
+    for i, j, x in [(0, 1, 9999), (1, 2, 9999), (2, 3, 9999), (0, 3, 9998), (4, 5, 3)]:
+        heavy[i][j] = heavy[j][i] = x
+    cases.append((heavy, [1, 5, 7]))
+    for seed in range(3):
+        cases.append((test_graph(seed)[:30, :30], [1, 13, 30]))
+    lines = 0
+    for k, (w, starts) in enumerate(cases):
+        graph = os.path.join(folder, "steps%d.csv" % k)
+        write_weights(graph, w)
+        lines += check_steps(velorn, env, graph, w)
+        for start in starts:
+            lines += check_steps(velorn, env, graph, w, start)
+    print("cli: %d trace lines equal the plain rules" % lines)
 
 
 def window(folder):
