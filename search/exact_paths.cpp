@@ -7,6 +7,8 @@
 #include <queue>
 #include <utility>
 
+#include "base/isa_dispatch.h"
+
 namespace velorn {
 
 namespace {
@@ -110,32 +112,8 @@ inline __attribute__((always_inline)) void offerBody(const Weight* __restrict w,
     }
 }
 
-struct Kernels {
-    int64_t (*smallest)(const int64_t*, int32_t);
-    void (*offer)(const Weight*, int32_t, int64_t, int64_t, int64_t*, int64_t*, int64_t*);
-};
-
-#define VELORN_EXACT_KERNELS(suffix, attributes)                                                                  \
-    attributes int64_t smallest##suffix(const int64_t* k, int32_t n) { return smallestBody(k, n); }              \
-    attributes void offer##suffix(const Weight* w, int32_t n, int64_t best, int64_t u, int64_t* dist, int64_t* key, \
-                                  int64_t* from)                                                                 \
-    {                                                                                                            \
-        offerBody(w, n, best, u, dist, key, from);                                                               \
-    }
-VELORN_EXACT_KERNELS(Avx512, __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))))
-VELORN_EXACT_KERNELS(Avx2, __attribute__((target("avx2"))))
-VELORN_EXACT_KERNELS(Plain, )
-#undef VELORN_EXACT_KERNELS
-
-Kernels kernelsFor(Isa isa)
-{
-    switch (isa) {
-    case Isa::Avx512: return {smallestAvx512, offerAvx512};
-    case Isa::Avx2: return {smallestAvx2, offerAvx2};
-    case Isa::Plain: break;
-    }
-    return {smallestPlain, offerPlain};
-}
+VELORN_ISA_KERNEL(smallestKey, smallestBody)
+VELORN_ISA_KERNEL(offerAll, offerBody)
 
 }  // namespace
 
@@ -148,7 +126,6 @@ ShortestTree shortestTree(const WeightView& weights, int32_t source, Isa isa, Se
 {
     const int32_t n = weights.size();
     assert(source >= 1 && source <= n && isaSupported(isa));
-    const Kernels kernels = kernelsFor(isa);
     std::vector<int64_t> dist(static_cast<size_t>(n), kFar);
     std::vector<int64_t> from(static_cast<size_t>(n), 0);
     // key[v]: the distance of a reached, unsettled vertex, else kFar: the
@@ -158,13 +135,13 @@ ShortestTree shortestTree(const WeightView& weights, int32_t source, Isa isa, Se
     dist[static_cast<size_t>(source) - 1] = 0;
     key[static_cast<size_t>(source) - 1] = 0;
     for (int64_t step = 1;; ++step) {
-        const int64_t best = kernels.smallest(key.data(), n);
+        const int64_t best = smallestKey(isa, key.data(), n);
         if (best == kFar) break;
         const size_t i = static_cast<size_t>(std::find(key.begin(), key.end(), best) - key.begin());
         key[i] = kFar;
         if ((step & 255) == 0) checkCancel(control);
         weights.column(static_cast<int32_t>(i), column.data(), WeightView::Diagonal::Skip);
-        kernels.offer(column.data(), n, best, static_cast<int64_t>(i) + 1, dist.data(), key.data(), from.data());
+        offerAll(isa, column.data(), n, best, static_cast<int64_t>(i) + 1, dist.data(), key.data(), from.data());
     }
     ShortestTree t;
     t.source = source;
