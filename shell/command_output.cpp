@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "shell/save_file_sink.h"
 #include "tables/graph_text.h"
 #include "tables/int_text.h"
 #include "tables/matrix_tables.h"
@@ -23,19 +24,6 @@ public:
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
             throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
     }
-};
-
-class SaveFileSink : public TextSink {
-public:
-    explicit SaveFileSink(QSaveFile& file) : file_(file) {}
-    void write(std::string_view text) override
-    {
-        if (file_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-            throw std::runtime_error(file_.errorString().toStdString());
-    }
-
-private:
-    QSaveFile& file_;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "shell/error_box.h"
 #include "shell/read_boxes.h"
+#include "shell/save_file_sink.h"
 #include "shell/search_progress.h"
 #include "shell/string_grid.h"
 #include "tables/graph_export.h"
@@ -96,19 +97,6 @@ class ByteArraySink : public TextSink {
 public:
     void write(std::string_view text) override { bytes.append(text.data(), static_cast<qsizetype>(text.size())); }
     QByteArray bytes;
-};
-
-class SaveFileSink : public TextSink {
-public:
-    explicit SaveFileSink(QSaveFile& file) : file_(file) {}
-    void write(std::string_view text) override
-    {
-        if (file_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-            throw std::runtime_error(file_.errorString().toStdString());
-    }
-
-private:
-    QSaveFile& file_;
 };
 
 // "3 pairs" / "1 pair".

@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "shell/save_file_sink.h"
 #include "shell/window_placement.h"
 #include "tables/search_commands.h"
 #include "tables/search_steps_text.h"
@@ -459,18 +460,7 @@ bool StepsWindow::saveSteps(const QString& fileName, QString* error)
     QSaveFile file(fileName);
     try {
         if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
-        class Sink final : public TextSink {
-        public:
-            explicit Sink(QSaveFile& f) : f_(f) {}
-            void write(std::string_view text) override
-            {
-                if (f_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-                    throw std::runtime_error(f_.errorString().toStdString());
-            }
-
-        private:
-            QSaveFile& f_;
-        } sink(file);
+        SaveFileSink sink(file);
         if (steps_->floyd) {
             if (html) writeAllPairsStepsHtml(*steps_->floyd, steps_->names, sink);
             else writeAllPairsStepsCsv(*steps_->floyd, sink);

@@ -10,19 +10,6 @@ namespace velorn {
 
 namespace {
 
-std::vector<std::string_view> words(std::string_view line)
-{
-    std::vector<std::string_view> w;
-    size_t p = 0;
-    while (p < line.size()) {
-        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
-        const size_t s = p;
-        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
-        if (p > s) w.push_back(line.substr(s, p - s));
-    }
-    return w;
-}
-
 int64_t vertexOf(std::string_view s, int64_t n, int64_t line, size_t field)
 {
     int64_t v = 0;
@@ -48,7 +35,7 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
-            const std::vector<std::string_view> w = words(line);
+            const std::vector<std::string_view> w = blankSeparatedWords(line);
             if (w.empty() || w[0] == "c") return true;
             if (w[0] == "p") {
                 if (n >= 0) throw GraphFileError(lineNo(number) + ": a second \"p\" line");

@@ -205,9 +205,7 @@ ReadOutcome readGml(std::string_view text, SearchControl* control)
     out.graph = builder.finish(std::max<int32_t>(2, ids.count()), conflict);
     if (conflict.a) throw GraphFileError(conflictMessage(conflict, out.names));
     if (!ids.note().empty()) out.notes.push_back(ids.note());
-    if (unweighted)
-        out.notes.push_back(std::to_string(unweighted) + (unweighted == 1 ? " edge has" : " edges have") +
-                            " no weight in the file and got weight 1.");
+    if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "tables/buffered_text.h"
 #include "tables/table_paths.h"
+#include "tables/xml_escape.h"
 
 namespace velorn {
 
@@ -14,21 +15,6 @@ namespace {
 // The colours the graph window draws a path and a tree in.
 const char kPathColour[] = "#dc500a";
 const char kTreeColour[] = "#1e6ed2";
-
-std::string xmlEscaped(std::string_view s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string dotQuoted(std::string_view s)
 {

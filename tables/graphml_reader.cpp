@@ -191,9 +191,7 @@ ReadOutcome readGraphml(std::string_view text, const ReadAnswers& answers, Searc
     out.graph = builder.finish(std::max<int32_t>(2, ids.count()), conflict);
     if (conflict.a) throw GraphFileError(conflictMessage(conflict, out.names));
     if (!ids.note().empty()) out.notes.insert(out.notes.begin(), ids.note());
-    if (unweighted)
-        out.notes.push_back(std::to_string(unweighted) + (unweighted == 1 ? " edge has" : " edges have") +
-                            " no numeric attribute in the file and got weight 1.");
+    if (unweighted) out.notes.push_back(unweightedNote(unweighted, "numeric attribute"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;
 }

@@ -1,24 +1,9 @@
 #include "tables/graphml_writer.h"
 
 #include "tables/graph_text.h"
+#include "tables/xml_escape.h"
 
 namespace velorn {
-
-std::string xmlEscaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 void writeGraphml(const Graph& g, const VertexNames& names, TextSink& out,
                   const std::vector<GraphmlEdgeAttribute>& extra)

@@ -24,7 +24,4 @@ struct GraphmlEdgeAttribute {
 void writeGraphml(const Graph& g, const VertexNames& names, TextSink& out,
                   const std::vector<GraphmlEdgeAttribute>& extra = {});
 
-// Text with &, <, >, " and ' as entities.
-std::string xmlEscaped(const std::string& s);
-
 }  // namespace velorn

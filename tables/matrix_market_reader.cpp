@@ -18,19 +18,6 @@ std::string lower(std::string_view s)
     return out;
 }
 
-std::vector<std::string_view> words(std::string_view line)
-{
-    std::vector<std::string_view> w;
-    size_t p = 0;
-    while (p < line.size()) {
-        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
-        const size_t s = p;
-        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
-        if (p > s) w.push_back(line.substr(s, p - s));
-    }
-    return w;
-}
-
 int64_t sizeOf(std::string_view s, int64_t line)
 {
     int64_t v = 0;
@@ -50,7 +37,7 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
     out.format = "Matrix Market file";
     // The banner: %%MatrixMarket matrix FORMAT FIELD SYMMETRY.
     std::string_view banner = text.substr(0, text.find_first_of("\r\n"));
-    const std::vector<std::string_view> b = words(banner);
+    const std::vector<std::string_view> b = blankSeparatedWords(banner);
     if (b.size() < 5 || lower(b[1]) != "matrix")
         throw GraphFileError("line 1: the header should read \"%%MatrixMarket matrix coordinate integer symmetric\" "
                              "(or array, real, pattern, general); this one is " + shown(banner));
@@ -73,7 +60,7 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
-            const std::vector<std::string_view> w = words(line);
+            const std::vector<std::string_view> w = blankSeparatedWords(line);
             if (n < 0) {
                 if (w.size() < 2 || (format == "coordinate" && w.size() != 3))
                     throw GraphFileError(lineNo(number) + ": the size line should give rows, columns" +

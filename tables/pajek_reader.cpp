@@ -148,9 +148,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
     if (conflict.a) throw GraphFileError(conflictMessage(conflict, names));
     out.names = names;
     if (labelled && !ids.note().empty()) out.notes.push_back(ids.note());
-    if (unweighted)
-        out.notes.push_back(std::to_string(unweighted) + (unweighted == 1 ? " edge has" : " edges have") +
-                            " no weight in the file and got weight 1.");
+    if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;
 }

@@ -100,4 +100,24 @@ std::string decimalsNote(int64_t count)
            " written as decimals (such as \"80.0\") and read as the whole numbers they are.";
 }
 
+std::string unweightedNote(int64_t count, const char* what)
+{
+    if (count == 0) return {};
+    return std::to_string(count) + (count == 1 ? " edge has" : " edges have") + " no " + what +
+           " in the file and got weight 1.";
+}
+
+std::vector<std::string_view> blankSeparatedWords(std::string_view line)
+{
+    std::vector<std::string_view> w;
+    size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+        const size_t s = p;
+        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
+        if (p > s) w.push_back(line.substr(s, p - s));
+    }
+    return w;
+}
+
 }  // namespace velorn

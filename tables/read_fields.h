@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/search_control.h"
 #include "tables/graph_file_error.h"
@@ -65,5 +66,11 @@ uint16_t weightField(std::string_view field, bool decimalComma, bool allowNoEdge
 
 // The note for weights read from decimals, or "" when there were none.
 std::string decimalsNote(int64_t count);
+// "3 edges have no weight in the file and got weight 1." (`what`: "weight",
+// "numeric attribute"), or "" for none.
+std::string unweightedNote(int64_t count, const char* what);
+
+// The words of a line separated by blanks and tabs.
+std::vector<std::string_view> blankSeparatedWords(std::string_view line);
 
 }  // namespace velorn

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tables/int_text.h"
+#include "tables/xml_escape.h"
 
 namespace velorn {
 
@@ -59,18 +60,7 @@ private:
 
 void writeHtmlText(TextSink& out, std::string_view text)
 {
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': s += "&amp;"; break;
-        case '<': s += "&lt;"; break;
-        case '>': s += "&gt;"; break;
-        case '"': s += "&quot;"; break;
-        default: s += c;
-        }
-    }
-    out.write(s);
+    out.write(xmlEscaped(text));
 }
 
 void writeHtmlHead(TextSink& out, std::string_view title)

@@ -4,6 +4,8 @@
 // step is UTF-8.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,8 @@ DecodedText decodeText(GraphBytes& bytes);
 
 // Whether s is valid UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view s);
+
+// Appends code point cp as UTF-8.
+void appendUtf8(std::string& out, uint32_t cp);
 
 }  // namespace velorn

@@ -20,25 +20,6 @@ std::string_view local(std::string_view name)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-void appendCodePoint(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 class Parser {
 public:
     Parser(std::string_view s, XmlHandler& h) : s_(s), h_(h) {}
@@ -194,7 +175,7 @@ private:
                 }
                 if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                     fail(line, "the character reference &" + std::string(e) + "; to no character");
-                appendCodePoint(out, cp);
+                appendUtf8(out, cp);
             } else {
                 fail(line, "the entity &" + std::string(e) + ";, which XML does not define");
             }
