@@ -52,6 +52,9 @@ struct GoodFile {
     size_t notes;  // sentences for the information box
 };
 
+// Named by the case, not by its bytes, in test lists.
+void PrintTo(const GoodFile& f, std::ostream* os) { *os << f.name; }
+
 class GoodFileTest : public ::testing::TestWithParam<GoodFile> {};
 
 TEST_P(GoodFileTest, Reads)
@@ -142,6 +145,8 @@ struct BadFile {
     const char* ext;
     const char* message;
 };
+
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
 
 class BadFileTest : public ::testing::TestWithParam<BadFile> {};
 
