@@ -44,7 +44,7 @@ MatrixTables& fresh(int k, int64_t reach)
     static int64_t dirty[3] = {0, 0, 0};
     MatrixTables& t = tables[k];
     const int size = static_cast<int>(std::max<int64_t>(dirty[k], 6)) + 1;
-    for (Table* table : {&t.StringGrid1, &t.StringGrid2}) table->cells().clearRect(0, 0, size, size);
+    for (Table* table : {&t.StringGrid1, &t.StringGrid2}) Table::Bulk(*table).cells().clearRect(0, 0, size, size);
     dirty[k] = reach;
     velorn::applyVertexCount(t, "5");
     velorn::startUp(t);

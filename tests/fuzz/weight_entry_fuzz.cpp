@@ -22,6 +22,9 @@ namespace {
 
 using velorn::MatrixTables;
 using velorn::Table;
+using velorn::DocumentChange;
+using velorn::Rank;
+using velorn::Subscription;
 using velorn::fuzz::quoted;
 
 using Pair = std::pair<int32_t, int32_t>;  // (min, max) of the two coordinates
