@@ -357,7 +357,7 @@ void TForm1::showGraph()
 {
     ensureGraphWindow()->showBeside(this);
     // Opened while the steps play: it follows them from the shown step.
-    if (steps_ && steps_->isVisible()) steps_->setStep(steps_->step());
+    if (steps_ && steps_->isVisible()) steps_->repeatStep();
 }
 
 velorn::StepsWindow* TForm1::ensureStepsWindow()

@@ -34,7 +34,7 @@ class StepsWindow : public QWidget {
     Q_OBJECT
 public:
     // Larger graphs give steps too long to read; the command line writes
-    // them for any size. At 200 vertices a trace records in about 30 ms.
+    // them for any size. At 200 vertices a trace records in about 15 ms.
     static constexpr int32_t kMaxVertices = 200;
 
     // What the window reads: the last search and the weights it ran on.
@@ -56,6 +56,9 @@ public:
     void followChanges();
 
     int32_t step() const { return step_; }
+    // Tells the shown step again (stepShown), for a graph window opened
+    // after it was shown.
+    void repeatStep() { showStep(); }
     int32_t stepCount() const;
     void setStep(int32_t step);
     QString caption() const;

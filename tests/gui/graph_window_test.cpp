@@ -541,6 +541,12 @@ void GraphWindowTest::followsTheStepsWindow()
     QVERIFY(colourNear(image, alongEdge(g, 1, 3), stepColor));
     QVERIFY(!colourNear(image, g->vertexPosition(4) + QPointF(r + 4, 0), stepColor));
 
+    // A graph window opened after the step was shown follows it too.
+    g->hide();
+    g->showStep(0, {});
+    f.form->showGraph();
+    QCOMPARE(g->stepVertex(), 2);
+
     QTest::keyClick(steps->view(), Qt::Key_Escape);
     QVERIFY(!steps->isVisible());
     QCOMPARE(g->stepVertex(), 0);
