@@ -8,6 +8,7 @@
 
 #include "base/big_memory.h"
 #include "base/isa_dispatch.h"
+#include "search/parallel_for.h"
 #include "tables/int_text.h"
 
 namespace velorn {
@@ -513,6 +514,23 @@ void CellStore::writeBlock(int col0, int row0, int cols, int rows, const CellCod
             dropIfEmpty(tc, tr);
         }
     }
+}
+
+void CellStore::writeColumns(int col0, int row0, int cols, int rows,
+                             const std::function<void(int col, CellCode* out)>& fill, int threads)
+{
+    if (cols <= 0 || rows <= 0) return;
+    const int tc0 = col0 / kTileSide, tc1 = (col0 + cols - 1) / kTileSide;
+    // Each tile column's slots are written by one thread only; tiles come
+    // from the locked arena, the count is atomic. Releasing pooled texts
+    // is not shared, so a store with any stays on this thread.
+    parallelFor(static_cast<size_t>(tc1 - tc0 + 1), poolSize() == 0 ? threads : 1, [&](size_t k) {
+        const int c0 = std::max(col0, (tc0 + static_cast<int>(k)) * kTileSide);
+        const int c1 = std::min(col0 + cols, (tc0 + static_cast<int>(k) + 1) * kTileSide);
+        std::vector<CellCode> strip(static_cast<size_t>(c1 - c0) * static_cast<size_t>(rows));
+        for (int c = c0; c < c1; ++c) fill(c, &strip[static_cast<size_t>(c - c0) * static_cast<size_t>(rows)]);
+        writeBlock(c0, row0, c1 - c0, rows, strip.data(), static_cast<size_t>(rows));
+    });
 }
 
 bool CellStore::columnIsPlain(int col, int row0, int count) const

@@ -19,7 +19,9 @@
 // text conversion wherever the tile holds no code below 0.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,6 +80,14 @@ public:
     // Writes codes that are not pool codes (>= kTilde) to a rectangle;
     // codes[c * ld + r] goes to column col0 + c, row row0 + r.
     void writeBlock(int col0, int row0, int cols, int rows, const CellCode* codes, size_t ld);
+    // Writes the columns col0 .. col0 + cols - 1 over rows row0 ..
+    // row0 + rows - 1, each column's codes (>= kTilde) made by
+    // fill(col, out), on up to `threads` threads that take whole tile
+    // columns each: the fresh memory of a large write is then touched on
+    // every core. A store that holds pooled texts writes on one thread.
+    // `fill` runs concurrently and must only read shared data.
+    void writeColumns(int col0, int row0, int cols, int rows, const std::function<void(int col, CellCode* out)>& fill,
+                      int threads);
     // Empties a rectangle of the tiled part.
     void clearRect(int col0, int row0, int cols, int rows);
 
@@ -136,7 +146,7 @@ private:
     static constexpr int kTilesPerSide = kTiledLimit / kTileSide;
     std::shared_ptr<TileArena> arena_;  // owns every tile, with the siblings
     std::vector<Tile*> tiles_;          // [tileCol * kTilesPerSide + tileRow]
-    size_t tileCount_ = 0;
+    std::atomic<size_t> tileCount_ = 0;  // writeColumns' threads add tiles
     std::vector<std::string> pool_;
     std::vector<int32_t> freePool_;
     std::unordered_map<uint64_t, std::string> far_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <mutex>
 #include <utility>
 
 #include "base/isa_dispatch.h"
 #include "search/graph_rules.h"
+#include "search/parallel_for.h"
 #include "tables/int_text.h"
 
 namespace velorn {
@@ -112,42 +114,32 @@ void removeZeros(Table& input, int32_t n)
     }
 }
 
-// A tile's width of columns at a time, aligned to the tiles, so that the
-// store gets whole tiles to write.
-constexpr int32_t kStrip = CellStore::kTileSide;
-
 void writeAllPairs(Table& out, const AllPairsResult& result)
 {
     const int32_t n = result.size();
     Table::Bulk bulk(out);
     CellStore& cells = bulk.cells();
-    std::vector<CellCode> strip(static_cast<size_t>(kStrip) * n);
+    std::mutex found;
     std::vector<std::pair<int32_t, int32_t>> negatives;
     const Isa isa = bestIsa();
-    for (int32_t i0 = 0; i0 < n;) {
-        const int32_t cols = std::min(kStrip - (i0 + 1) % kStrip, n - i0);
-        for (int32_t c = 0; c < cols; ++c) {
-            CellCode* codes = &strip[static_cast<size_t>(c) * n];
-            result.row(i0 + c, codes);  // distances first, turned into codes in place
-            if (codesOfDistances(isa, codes, n) < 0) {
-                std::vector<int32_t> row(static_cast<size_t>(n));
-                result.row(i0 + c, row.data());
-                for (int32_t j = 0; j < n; ++j)
-                    if (row[static_cast<size_t>(j)] < 0) negatives.emplace_back(i0 + c, j);
-            }
-        }
-        cells.writeBlock(i0 + 1, 1, cols, n, strip.data(), static_cast<size_t>(n));
-        if (!negatives.empty()) {
-            // Only reachable with negative weights, which only a program
-            // can put into the table.
-            std::vector<int32_t> row(static_cast<size_t>(n));
-            for (const auto& [i, j] : negatives) {
-                result.row(i, row.data());
-                cells.setText(i + 1, j + 1, FormatInt(row[static_cast<size_t>(j)]));
-            }
-            negatives.clear();
-        }
-        i0 += cols;
+    // On every core: at 9999 vertices the table takes up to 400 MB of
+    // fresh memory, whose first touch costs more than the codes.
+    cells.writeColumns(1, 1, n, n, [&](int col, CellCode* codes) {
+        const int32_t i = col - 1;
+        result.row(i, codes);  // distances first, turned into codes in place
+        if (codesOfDistances(isa, codes, n) >= 0) return;
+        std::vector<int32_t> row(static_cast<size_t>(n));
+        result.row(i, row.data());
+        std::lock_guard lock(found);
+        for (int32_t j = 0; j < n; ++j)
+            if (row[static_cast<size_t>(j)] < 0) negatives.emplace_back(i, j);
+    }, hardwareThreads());
+    // Only reachable with negative weights, which only a program can put
+    // into the table.
+    std::vector<int32_t> row(static_cast<size_t>(n));
+    for (const auto& [i, j] : negatives) {
+        result.row(i, row.data());
+        cells.setText(i + 1, j + 1, FormatInt(row[static_cast<size_t>(j)]));
     }
 }
 

@@ -112,6 +112,39 @@ TEST(CellStore, TilesWidenOnlyWhenACodeNeedsIt)
     EXPECT_EQ(s.text(70, 70), "7");
 }
 
+// Threads writing their own tile columns leave what one thread leaves,
+// over tiles already there (narrow, wide, partly covered) and with pooled
+// texts in the store (which keeps it on one thread).
+TEST(CellStore, ColumnsWrittenOnThreadsMatchOneThread)
+{
+    const auto codeAt = [](int c, int r) {
+        const int v = (c * 131 + r * 7) % 400;
+        return v == 0 ? CellStore::kTilde : v < 20 ? CellStore::kEmpty : CellStore::codeOfInt(v);
+    };
+    const auto fill = [&](int c, CellCode* out) {
+        for (int r = 0; r < 150; ++r) out[r] = codeAt(c, r + 3);
+    };
+    for (const bool pooled : {false, true}) {
+        CellStore one, many;
+        for (CellStore* s : {&one, &many}) {
+            s->setText(10, 10, "254");
+            s->setText(140, 100, "7");
+            s->setText(300, 5, "kept");
+            if (pooled) s->setText(70, 70, "x");
+        }
+        one.writeColumns(5, 3, 200, 150, fill, 1);
+        many.writeColumns(5, 3, 200, 150, fill, 4);
+        EXPECT_EQ(one.tileCount(), many.tileCount());
+        EXPECT_EQ(one.wideTileCount(), many.wideTileCount());
+        EXPECT_EQ(many.text(300, 5), "kept");
+        for (int c = 0; c < 320; c += 3)
+            for (int r = 0; r < 160; ++r) {
+                ASSERT_EQ(one.code(c, r), many.code(c, r)) << c << "," << r;
+                if (c >= 5 && c < 205 && r >= 3 && r < 153) ASSERT_EQ(many.code(c, r), codeAt(c, r));
+            }
+    }
+}
+
 TEST(CellStore, ZeroCountersFollowWrites)
 {
     CellStore s;
