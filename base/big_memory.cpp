@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace velorn {
@@ -39,6 +40,15 @@ void freeBig(void* p, size_t bytes) noexcept
         std::free(p);
     else
         munmap(p, mappedSize(bytes));
+}
+
+void releaseBigFront(void* p, size_t bytes, size_t upTo) noexcept
+{
+    // The heap's blocks stay as they are: small, and their pages shared.
+    constexpr size_t kPage = 4096;
+    if (!p || bytes < kMapFrom) return;
+    const size_t whole = std::min(upTo, bytes) / kPage * kPage;  // mappings start on a page
+    if (whole > 0) madvise(p, whole, MADV_DONTNEED);
 }
 
 }  // namespace velorn

@@ -14,6 +14,11 @@ namespace velorn {
 // std::bad_alloc. Release with freeBig and the same size.
 void* allocateBig(size_t bytes);
 void freeBig(void* p, size_t bytes) noexcept;
+// Gives the whole pages below byte `upTo` of a block of `bytes` from
+// allocateBig back to the system (they read as zero afterwards): a block
+// consumed front to back and what it turns into then never both stay
+// whole in memory.
+void releaseBigFront(void* p, size_t bytes, size_t upTo) noexcept;
 
 // An owned, zero-initialised array of trivially copyable T.
 template <typename T>
@@ -41,6 +46,11 @@ public:
         if (data_) freeBig(data_, size_ * sizeof(T));
         data_ = nullptr;
         size_ = 0;
+    }
+    // Elements below `count` are read no more (see releaseBigFront).
+    void releaseFront(size_t count) noexcept
+    {
+        if (data_) releaseBigFront(data_, size_ * sizeof(T), count * sizeof(T));
     }
     T* data() const { return data_; }
     size_t size() const { return size_; }

@@ -41,14 +41,16 @@ namespace {
 //
 // The pass is measured on rows in cache, but the rows read back come
 // mostly from memory, and each source also fills and keeps a row of its
-// own. Measured on this machine (one thread, CPU time, 4000 vertices of
-// seven kinds, every source's work counted): a row read cost 1.3 to 4.2 x
-// the cached pass (3 on the graphs near the switch-over), a source's own
-// rows about 10 passes. With these the model came within 0.67 to 1.5 x of
-// the real searches, within 1.25 x near the switch-over. At 2000
-// vertices (8 MiB of 16-bit rows, within the 32 MiB last-level cache) a
-// row read cost what the cached pass costs.
-constexpr double kRowReadPasses = 3;
+// own. Measured first on one thread (CPU time, 4000 vertices of seven
+// kinds): a row read cost 1.3 to 4.2 x the cached pass, a source's own
+// rows about 10 passes. Measured again with the searches on both cores
+// as they run (4000 and 9999 vertices, six kinds each, predicted against
+// the forced searches): 3 passes a row read over-predicted most graphs
+// by 1.24 to 2.1 x (under only hubs at 9999, 0.84, and grid, 0.7, both
+// far from the switch-over); with 1.5, the graphs near it came within
+// about 0.9 to 1.3 x. Rows that fit the last-level cache cost what the
+// cached pass costs.
+constexpr double kRowReadPasses = 1.5;
 constexpr double kSourcePasses = 10;
 constexpr double kCachedRowBytes = 16 << 20;
 
@@ -58,6 +60,12 @@ constexpr double kCachedRowBytes = 16 << 20;
 constexpr double kProbeShare = 0.04;
 constexpr double kClearRatio = 3;
 constexpr int kStrata = 6, kMinRounds = 2, kMaxRounds = 8;
+
+// The closure over its block products hot in cache, at the least: with
+// AVX-512, 1.1 x (32-bit lanes, 9999 vertices) to 3.6 x (16-bit, 2000,
+// where setting up counts most); with AVX2, 0.79 x (8-bit, 9999) to
+// 2.1 x. Below it the searches win without a matrix set up to tell.
+constexpr double kClosureOverProducts = 0.75;
 
 }  // namespace
 
@@ -230,24 +238,17 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     const auto t0 = std::chrono::steady_clock::now();
     const Algorithm forced = options.algorithm;
     std::optional<Adjacency>& g = input.lists;
-    // Floyd-Warshall set up from the matrix, in the lanes `bound` allows
-    // (kNoBound: work it out from the matrix).
-    constexpr int64_t kNoBound = -1;
-    // Landmarks only once Floyd-Warshall is sure to run: they cost a few
-    // O(n^2) searches, which a graph the searches may take cannot afford.
-    const auto floydOn = [&](int64_t bound, std::optional<bool> symmetric) {
-        BigArray<int32_t> d = input.matrix();
-        assert(d.size() == static_cast<size_t>(n) * n);
-        const bool sure = !symmetric;
-        if (!symmetric) symmetric = isSymmetric(d.data(), n);
-        if (bound == kNoBound) bound = *symmetric ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
-        p.algorithm = Algorithm::FloydWarshall;
-        p.lanes = floydLanesFor(sure ? refinedBound(d.data(), n, bound, options.threads) : bound);
-        return FloydWarshallRun(std::move(d), n, p.lanes, *symmetric, options.isa, options.threads);
-    };
     if (!g || forced == Algorithm::FloydWarshall) {
         g.reset();
-        FloydWarshallRun floyd = floydOn(kNoBound, std::nullopt);
+        // Set up from the matrix, in the narrowest lanes it allows; the
+        // landmarks' few O(n^2) searches pay once Floyd-Warshall is sure.
+        BigArray<int32_t> d = input.matrix();
+        assert(d.size() == static_cast<size_t>(n) * n);
+        const bool symmetric = isSymmetric(d.data(), n);
+        const int64_t bound = symmetric ? distanceBound(d.data(), n) : std::numeric_limits<int64_t>::max();
+        p.algorithm = Algorithm::FloydWarshall;
+        p.lanes = floydLanesFor(refinedBound(d.data(), n, bound, options.threads));
+        FloydWarshallRun floyd(std::move(d), n, p.lanes, symmetric, options.isa, options.threads);
         p.planSeconds = secondsSince(t0);
         return floyd.run(control);
     }
@@ -259,20 +260,24 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     const Lanes rowLanes = !symmetric ? Lanes::U17 : bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
     std::vector<int32_t> order = sourceOrder(*g, symmetric);
     if (forced != Algorithm::PerVertex) {
-        // First against a floor of Floyd-Warshall: its products alone, hot
-        // in cache, plus reading the matrix and setting up its lanes (about
+        // First against a floor of Floyd-Warshall: its products hot in
+        // cache, times the least the real closure was ever seen to take over
+        // them, plus reading the matrix and setting up its lanes (about
         // two readings of the weights, which have just been read once into
         // the lists). A graph whose searches cost less needs no matrix set
         // up to be sure; past it, what setting up costs is spent, and the
         // two are compared on what remains.
         const FloydShape shape = floydShape(n, floydLanesFor(bound));
-        const double floor = static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
+        const double floor = kClosureOverProducts * static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
                                  blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
                                  std::max(1, options.threads) * (symmetric ? 0.5 : 1.0) +
                              2 * input.readSeconds;
         SearchEstimate e = searchSeconds(*g, order, rowLanes, floor, options);
         if (e.seconds >= floor) {
-            std::optional<FloydWarshallRun> floyd(floydOn(bound, symmetric));
+            // Set up from the lists: the weights are not read again.
+            p.algorithm = Algorithm::FloydWarshall;
+            p.lanes = floydLanesFor(bound);
+            std::optional<FloydWarshallRun> floyd(std::in_place, *g, p.lanes, symmetric, options.isa, options.threads);
             p.floydSeconds = floyd->predictSeconds();
             e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
             p.perVertexSeconds = e.seconds;

@@ -74,16 +74,21 @@ namespace {
 
 template <typename T>
 struct Blocked final : FloydWarshallRun::Impl {
-    Blocked(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threadCount)
+    Blocked(int32_t n, Lanes lanes, bool symmetric, Isa isa, int threadCount)
         : k(kernelsFor<T>(isa)), threads(std::max(threadCount, 1)), symmetric(symmetric)
     {
         const FloydShape shape = floydShape(n, lanes);
         ld = shape.stride();
         bs = shape.block;
         nb = shape.blocks;
-        const T cap = static_cast<T>(floydCap(lanes));
-        m = ClosedMatrix(n, ld, ld, Algorithm::FloydWarshall, lanes, cap);
+        m = ClosedMatrix(n, ld, ld, Algorithm::FloydWarshall, lanes, static_cast<T>(floydCap(lanes)));
         D = m.lanes<T>();
+    }
+
+    Blocked(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threadCount)
+        : Blocked(n, lanes, symmetric, isa, threadCount)
+    {
+        const T cap = static_cast<T>(floydCap(lanes));
         // Padding vertices are isolated: no path to or from them.
         for (size_t i = 0; i < ld; ++i) {
             T* row = D + i * ld;
@@ -94,8 +99,29 @@ struct Blocked final : FloydWarshallRun::Impl {
             }
             std::fill(row + j, row + ld, cap);
             if (i >= static_cast<size_t>(n)) row[i] = 0;
+            // The weights go as the lanes fill: at 9999 vertices both whole
+            // would be 500 MB on top of the tables.
+            if (i % 64 == 63 && i < static_cast<size_t>(n)) d.releaseFront((i + 1) * static_cast<size_t>(n));
         }
         d.reset();
+    }
+
+    // The same lanes from the edge lists: no n^2 matrix of weights read or
+    // kept on the way.
+    Blocked(const Adjacency& g, Lanes lanes, bool symmetric, Isa isa, int threadCount)
+        : Blocked(g.n, lanes, symmetric, isa, threadCount)
+    {
+        const T cap = static_cast<T>(floydCap(lanes));
+        for (size_t i = 0; i < ld; ++i) {
+            T* row = D + i * ld;
+            std::fill(row, row + ld, cap);
+            row[i] = 0;
+            if (i >= static_cast<size_t>(g.n)) continue;
+            for (uint32_t e = g.first[i]; e < g.first[i + 1]; ++e) {
+                const Adjacency::Edge edge = g.edges[e];
+                row[edge.to] = std::min(row[edge.to], static_cast<T>(std::min<int32_t>(edge.weight, cap)));
+            }
+        }
     }
 
     T* blk(int i, int j) const { return D + static_cast<size_t>(i) * bs * ld + static_cast<size_t>(j) * bs; }
@@ -319,6 +345,18 @@ FloydWarshallRun::FloydWarshallRun(BigArray<int32_t>&& d, int32_t n, Lanes lanes
     case Lanes::Auto: break;
     }
     impl_ = std::make_unique<Blocked<int32_t>>(std::move(d), n, Lanes::I32, symmetric, isa, threads);
+}
+
+FloydWarshallRun::FloydWarshallRun(const Adjacency& g, Lanes lanes, bool symmetric, Isa isa, int threads)
+{
+    switch (lanes) {
+    case Lanes::U8: impl_ = std::make_unique<Blocked<uint8_t>>(g, lanes, symmetric, isa, threads); return;
+    case Lanes::U16: impl_ = std::make_unique<Blocked<uint16_t>>(g, lanes, symmetric, isa, threads); return;
+    case Lanes::I32:
+    case Lanes::U17:
+    case Lanes::Auto: break;
+    }
+    impl_ = std::make_unique<Blocked<int32_t>>(g, Lanes::I32, symmetric, isa, threads);
 }
 
 FloydWarshallRun::~FloydWarshallRun() = default;

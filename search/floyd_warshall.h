@@ -21,6 +21,7 @@
 #include "base/cpu_features.h"
 #include "search/closed_matrix.h"
 #include "search/search_control.h"
+#include "search/sparse_paths.h"
 
 namespace velorn {
 
@@ -54,6 +55,8 @@ double blockProductSeconds(Lanes lanes, Isa isa, int threads);
 class FloydWarshallRun {
 public:
     FloydWarshallRun(BigArray<int32_t>&& d, int32_t n, Lanes lanes, bool symmetric, Isa isa, int threads);
+    // The same from the edge lists of the matrix d would hold.
+    FloydWarshallRun(const Adjacency& g, Lanes lanes, bool symmetric, Isa isa, int threads);
     ~FloydWarshallRun();
     FloydWarshallRun(FloydWarshallRun&&) noexcept;
     FloydWarshallRun& operator=(FloydWarshallRun&&) noexcept;

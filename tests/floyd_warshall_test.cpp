@@ -94,6 +94,9 @@ TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
                     std::vector<int32_t> got = d;
                     floydWarshallWith(got, n, v.lanes, halves, isa, 2);
                     expectSameAsTextbook(d, got, n, halves ? "half the blocks" : v.name);
+                    // Set up from the edge lists instead of the matrix.
+                    copyRows(FloydWarshallRun(adjacencyOf(d.data(), n), v.lanes, halves, isa, 2).run(), got);
+                    expectSameAsTextbook(d, got, n, halves ? "from lists, half the blocks" : "from lists");
                 }
             }
     }
