@@ -17,6 +17,7 @@
 //   velorn-bench undo N            (Random over Random, then undo and redo it; the history's memory)
 //   velorn-bench exact GRAPH START (the exact tree behind a "~" from START, cold and kept, and its longest path)
 //   velorn-bench results GRAPH FILE [START]  ("Floid", or "Deikstra" from START, then the "numbers" file)
+//   velorn-bench touch MIB [ROUNDS]  (first writes to fresh big blocks: what a page costs on this machine)
 //
 // Graph file: little-endian int32 N, then N * N int32 row-major, row i the
 // weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "base/big_memory.h"
 #include "base/cpu_features.h"
 #include "search/graph_rules.h"
 #include "tables/exact_routes.h"
@@ -318,7 +320,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: velorn-bench all-pairs GRAPH [floyd-warshall|per-vertex] | single-source GRAPH START | random N | resize N | cycles N COUNT | path N\n"
                  "       velorn-bench copy N | paste N | save N|GRAPH FILE [edges|mtx|graphml] | open FILE [labels|weights] | undo N\n"
-                 "       velorn-bench exact GRAPH START | results GRAPH FILE [START]\n");
+                 "       velorn-bench exact GRAPH START | results GRAPH FILE [START] | touch MIB [ROUNDS]\n");
     return 2;
 }
 
@@ -519,6 +521,22 @@ int run(int argc, char** argv)
         printPhases(weights.seconds, computed - weights.seconds, secs - computed);
         std::printf("isa %s\n", velorn::isaName(velorn::bestIsa()));
         printTail(secs);
+        return 0;
+    }
+    if (cmd == "touch" && (argc == 3 || argc == 4)) {
+        // On a virtual machine whose host backs memory lazily, the first
+        // write to memory the guest has not used lately costs far more than
+        // later ones, and every figure that allocates tables carries it.
+        const std::optional<int32_t> mib = velorn::tryParseInt(argv[2]);
+        const std::optional<int32_t> rounds = argc == 4 ? velorn::tryParseInt(argv[3]) : std::optional<int32_t>(3);
+        if (!mib || *mib < 1 || !rounds || *rounds < 1) throw BadInput("MIB and ROUNDS must be positive");
+        const size_t bytes = static_cast<size_t>(*mib) << 20;
+        for (int32_t r = 0; r < *rounds; ++r) {
+            const double t0 = now();
+            velorn::BigArray<char> block(bytes);
+            for (size_t at = 0; at < bytes; at += 4096) block[at] = 1;
+            std::printf("touch %d MiB seconds %.6f\n", *mib, now() - t0);
+        }
         return 0;
     }
     if ((cmd == "random" || cmd == "resize") && argc == 3) {
