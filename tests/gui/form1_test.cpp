@@ -504,11 +504,12 @@ void Form1Test::progressShowsShareDoneAndTimeLeft()
 {
     Fixture f;
     const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
-    // Large enough that the estimate (after 0.3 s of progress) comes well
-    // before the end on a fast machine.
-    f.typeCount("7000");
+    // The most vertices: the estimate needs 0.3 s of progress, and with
+    // AVX-512 the closure of a random graph takes about 1 s at 9999 but
+    // only 0.35 s at 7000 (there it ended before the estimate, now and then).
+    f.typeCount("9999");
     f.click(f.form->RandomSet);
-    const uint64_t before = fingerprint(f.t, 7000);
+    const uint64_t before = fingerprint(f.t, 9999);
     // Watches until the dialog tells a share and a time left, then cancels.
     int shownShare = -1;
     QString shownText;
@@ -532,7 +533,7 @@ void Form1Test::progressShowsShareDoneAndTimeLeft()
     QVERIFY(shownShare > 0 && shownShare < 1000);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d s, about \\d+ s left$")).match(shownText).hasMatch(),
              qPrintable(shownText));
-    QCOMPARE(fingerprint(f.t, 7000), before);
+    QCOMPARE(fingerprint(f.t, 9999), before);
 }
 
 void Form1Test::searchFinishingUnderTheDialogWritesResults()
