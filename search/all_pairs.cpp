@@ -47,15 +47,30 @@ bool readMatrix(const WeightView& weights, BigArray<int32_t>& d)
 }
 
 // The edge lists of the weights (vertex i's edges are column i's), or
-// nothing once they pass maxEdges, or are on course to pass twice as many
-// after a sixteenth of the columns (a dense graph is then found early), or
-// a weight is negative (that takes the matrix). A graph with few edges
-// thus never needs the n^2 working matrix.
+// nothing once they pass maxEdges, or a weight is negative (that takes
+// the matrix). A graph with few edges thus never needs the n^2 working
+// matrix. Every sixteenth column is counted first, so that a dense graph
+// is known before any list is kept: lists built and dropped cost fresh
+// memory (10 ms at 4000 vertices here) that a forced Floyd-Warshall does
+// not pay.
 std::optional<Adjacency> readLists(const WeightView& weights, size_t maxEdges)
 {
     const int32_t n = weights.size();
     const size_t sn = static_cast<size_t>(n);
     std::vector<int32_t> col(sn);
+    constexpr int32_t kSampleStride = 16;
+    if (n >= 4 * kSampleStride) {
+        size_t sampled = 0, columns = 0;
+        for (int32_t i = 0; i < n; i += kSampleStride, ++columns) {
+            weights.column32(i, col.data(), kNoPath, WeightView::Diagonal::Skip);
+            if (leastOf(bestIsa(), col.data(), n) < 0) return std::nullopt;
+            sampled += static_cast<size_t>(std::count_if(col.begin(), col.end(), [](int32_t w) { return w < kNoPath; }));
+        }
+        // Half again the limit: the columns of a few hubs may be missed or
+        // hit, and a graph near the limit costs a full reading at most.
+        if (static_cast<double>(sampled) * n / static_cast<double>(columns) > 1.5 * static_cast<double>(maxEdges))
+            return std::nullopt;
+    }
     Adjacency g;
     g.n = n;
     g.first.resize(sn + 1);
@@ -71,9 +86,7 @@ std::optional<Adjacency> readLists(const WeightView& weights, size_t maxEdges)
         g.first[static_cast<size_t>(i)] = static_cast<uint32_t>(g.edges.size());
         for (int32_t j = 0; j < n; ++j)
             if (col[static_cast<size_t>(j)] < kNoPath && j != i) g.edges.push_back({j, col[static_cast<size_t>(j)]});
-        const double onCourse = static_cast<double>(g.edges.size()) * n / (i + 1);
-        if (g.edges.size() > maxEdges || (i + 1 >= n / 16 && onCourse > 2.0 * static_cast<double>(maxEdges)))
-            return std::nullopt;
+        if (g.edges.size() > maxEdges) return std::nullopt;
     }
     g.first[sn] = static_cast<uint32_t>(g.edges.size());
     g.edges.shrink_to_fit();
