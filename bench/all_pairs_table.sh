@@ -13,7 +13,12 @@
 # REFERENCE is run as "REFERENCE GRAPH --algo sym --threads 2" and must
 # print "seconds=S" and "sum=C"; velorn-bench prints "seconds S" and
 # "checksum C". VELORN_ISA=avx2 in the environment runs velorn-bench as on
-# a machine without AVX-512.
+# a machine without AVX-512. WARM_MIB=M in the environment first writes M
+# MiB in a process of its own before each run ("velorn-bench touch M 1"):
+# on a virtual machine whose host takes back the memory the guest frees,
+# a run's first use of fresh memory costs up to 2 ms a MiB, and which run
+# pays it depends on what ran just before; the runs then start alike, on
+# memory recently used, as on a machine that keeps its memory.
 set -euo pipefail
 [ $# -ge 5 ] || { echo "usage: $0 VELORN_BENCH REFERENCE RUNS LIMIT GRAPH..." >&2; exit 2; }
 ours=$1 theirs=$2 runs=$3 limit=$4
@@ -23,6 +28,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # or "inf -" past the limit.
 one() {
     local kind=$1 graph=$2 out
+    [ -n "${WARM_MIB:-}" ] && "$ours" touch "$WARM_MIB" 1 >/dev/null
     case $kind in
     auto) out=$(timeout "$limit" "$ours" all-pairs "$graph") || { echo "inf - -"; return; }
           awk '$1 == "seconds" { s = $2 } $1 == "checksum" { c = $2 } $1 == "algorithm" { a = $2 }
