@@ -262,11 +262,11 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     if (forced != Algorithm::PerVertex) {
         // First against a floor of Floyd-Warshall: its products hot in
         // cache, times the least the real closure was ever seen to take over
-        // them, plus reading the matrix and setting up its lanes (about
-        // two readings of the weights, which have just been read once into
-        // the lists). A graph whose searches cost less needs no matrix set
-        // up to be sure; past it, what setting up costs is spent, and the
-        // two are compared on what remains.
+        // them, plus setting up its lanes from the lists (counted as two
+        // readings of the weights, which have just been read once into the
+        // lists). A graph whose searches cost less needs no lanes set up to
+        // be sure; past it, what setting up costs is spent, and the two are
+        // compared on what remains.
         const FloydShape shape = floydShape(n, floydLanesFor(bound));
         const double floor = kClosureOverProducts * static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
                                  blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
