@@ -47,9 +47,10 @@ namespace {
 // as they run (4000 and 9999 vertices, six kinds each, predicted against
 // the forced searches): 3 passes a row read over-predicted most graphs
 // by 1.24 to 2.1 x (under only hubs at 9999, 0.84, and grid, 0.7, both
-// far from the switch-over); with 1.5, the graphs near it came within
-// about 0.9 to 1.3 x. Rows that fit the last-level cache cost what the
-// cached pass costs.
+// far from the switch-over); the same samples costed at 1.5 came within
+// 0.66 to 1.45 x, the highest uniform2 at 4000, whose excess is in the
+// step rate, not the row reads. Rows that fit the last-level cache cost
+// what the cached pass costs.
 constexpr double kRowReadPasses = 1.5;
 constexpr double kSourcePasses = 10;
 constexpr double kCachedRowBytes = 16 << 20;
