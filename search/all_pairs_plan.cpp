@@ -34,10 +34,11 @@ namespace {
 // The searches' work depends on the graph and on how much earlier rows
 // cover, which changes along the source order (a road-like graph's first
 // sources cross the whole graph, a hub graph's last ones read many rows).
-// So sources spread over the whole order are sampled: for each, one full
-// search finds what the real search at that place would do (searchWork),
-// and its steps are costed at the rate that full search ran at, its row
-// reads at a measured pass over a row (rows kept in cache; see below).
+// So sources spread over the whole order are sampled: for each, one search
+// over every edge finds what the real search at that place would do
+// (searchWork), and its steps are costed at the rate that search ran at,
+// its row reads at a measured pass over a row (rows kept in cache; see
+// below).
 //
 // The pass is measured on rows in cache, but the rows read back come
 // mostly from memory, and each source also fills and keeps a row of its
@@ -55,12 +56,15 @@ constexpr double kRowReadPasses = 1.5;
 constexpr double kSourcePasses = 10;
 constexpr double kCachedRowBytes = 16 << 20;
 
-// The probe stops once the two estimates are this far apart, or after the
-// fewest rounds once it has spent this share of the cheaper estimate, or
-// at the most rounds.
-constexpr double kProbeShare = 0.04;
+// The probe stops once the two estimates are this far apart; after the
+// fewest rounds, once they differ by more than twice the sampling's
+// standard error, or that error is too small for either choice to cost
+// much, or the probe has spent its share of the cheaper estimate; or at
+// the most rounds.
+constexpr double kProbeShare = 0.05;
 constexpr double kClearRatio = 3;
-constexpr int kStrata = 6, kMinRounds = 2, kMaxRounds = 8;
+constexpr double kCloseEnough = 0.08;
+constexpr int kMinRounds = 2, kMaxRounds = 8;
 
 // The closure over its block products hot in cache, at the least: with
 // AVX-512, 1.1 x (32-bit lanes, 9999 vertices) to 3.6 x (16-bit, 2000,
@@ -154,77 +158,138 @@ double rowSeconds(int32_t n, Lanes lanes, Isa isa)
     return best;
 }
 
-struct SearchEstimate {
-    double seconds = 0;
-    int samples = 0;
-};
-
-// Predicted seconds of the searches, sampled until the estimate is clear
-// against `floyd` or the probe has cost its share.
-SearchEstimate searchSeconds(const Adjacency& g, const std::vector<int32_t>& order, Lanes lanes, double floyd,
-                             const AllPairsOptions& options)
-{
-    const int32_t n = g.n;
-    const int threads = std::max(1, options.threads);
-    const double row = rowSeconds(n, lanes, options.isa);
-    double spent = row * 64;
-    const double readPasses =
-        static_cast<double>(n) * n * static_cast<double>(laneBytes(lanes)) <= kCachedRowBytes ? 1 : kRowReadPasses;
-    // Strata of the order, halving towards its start, where a few sources
-    // can hold much of the work (the first fifth of it in the first 1 % on
-    // a road-like graph), and in equal parts over its second half, which
-    // holds most sources: each stratum is sampled alike and weighs by its
-    // size.
-    std::vector<int32_t> bounds{0};
-    for (int shift = kStrata; shift >= 3; --shift)
-        if ((n >> shift) > bounds.back()) bounds.push_back(n >> shift);
-    for (const int eighths : {3, 4, 5, 6, 7})
-        if (static_cast<int32_t>(int64_t{n} * eighths / 8) > bounds.back())
-            bounds.push_back(static_cast<int32_t>(int64_t{n} * eighths / 8));
-    if (n > bounds.back()) bounds.push_back(n);
-    const size_t strata = bounds.size() - 1;
-    std::vector<std::vector<SearchWork>> work(strata);
-    double stepSeconds = 0;
-    int64_t steps = 0;
-    // Within a stratum, places spread evenly however many are taken: the
-    // golden ratio's multiples, modulo 1.
-    constexpr double kGolden = 0.6180339887498949;
-    SearchEstimate e;
-    for (int round = 0; round < kMaxRounds; ++round) {
-        // One round on this thread: a thread started on a busy machine can
-        // wait longer than the round takes.
-        std::vector<int32_t> positions(strata);
-        for (size_t k = 0; k < strata; ++k) {
-            const double u = std::fmod(0.5 + round * kGolden, 1.0);
-            const int32_t width = bounds[k + 1] - bounds[k];
-            positions[k] = bounds[k] + std::min(width - 1, static_cast<int32_t>(u * width));
-        }
-        const double s0 = threadSeconds();
-        const std::vector<SearchWork> found = searchWork(g, order, positions);
-        spent += threadSeconds() - s0;
-        for (size_t k = 0; k < strata; ++k) {
-            work[k].push_back(found[k]);
-            stepSeconds += found[k].seconds;
-            steps += found[k].fullSteps;
-        }
-        // The same rate for every step a search takes: a vertex taken or an
-        // edge looked at (the full searches' seconds over their steps).
-        const double perStep = stepSeconds / static_cast<double>(std::max<int64_t>(steps, 1));
-        double total = 0;
-        for (size_t k = 0; k < strata; ++k) {
-            double sum = 0;
-            for (const SearchWork& w : work[k])
-                sum += perStep * static_cast<double>(w.expanded + w.edges + w.rowReads) +
-                       row * (readPasses * static_cast<double>(w.rowReads) + kSourcePasses);
-            total += sum / static_cast<double>(work[k].size()) * (bounds[k + 1] - bounds[k]);
-        }
-        e.seconds = total / threads;
-        e.samples = static_cast<int>(strata) * (round + 1);
-        if (e.seconds > kClearRatio * floyd || e.seconds * kClearRatio < floyd) break;
-        if (round + 1 >= kMinRounds && spent > kProbeShare * std::min(e.seconds, floyd)) break;
+// Predicted seconds of the searches, from sources sampled over the whole
+// order; kept between comparisons, so that a second one only adds rounds.
+class SearchSampler {
+public:
+    SearchSampler(const Adjacency& g, const std::vector<int32_t>& order, Lanes lanes, const AllPairsOptions& options)
+        : g_(g), order_(order), threads_(std::max(1, options.threads)), row_(rowSeconds(g.n, lanes, options.isa))
+    {
+        const int32_t n = g.n;
+        spent_ = row_ * 64;
+        readPasses_ = static_cast<double>(n) * n * static_cast<double>(laneBytes(lanes)) <= kCachedRowBytes
+                          ? 1
+                          : kRowReadPasses;
+        // Strata halving towards the start of the order, where a few
+        // sources can hold much of the work (the first fifth of it in the
+        // first 1 % on a road-like graph), then sixteenths up to the half
+        // and eighths beyond, where the work still falls steeply along the
+        // order: wider strata there misjudged it by up to 1.6 x with two
+        // samples each (2000 and 4000 vertices, eight kinds of graph). Each
+        // stratum is sampled alike and weighs by its size.
+        bounds_ = {0};
+        for (int shift = 6; shift >= 3; --shift)
+            if ((n >> shift) > bounds_.back()) bounds_.push_back(n >> shift);
+        for (const int sixteenths : {3, 4, 6, 8, 10, 12, 14})
+            if (static_cast<int32_t>(int64_t{n} * sixteenths / 16) > bounds_.back())
+                bounds_.push_back(static_cast<int32_t>(int64_t{n} * sixteenths / 16));
+        if (n > bounds_.back()) bounds_.push_back(n);
+        work_.resize(bounds_.size() - 1);
     }
-    return e;
-}
+
+    // Samples until the estimate is clear against `floyd` or the probe has
+    // cost its share; returns the estimate.
+    double compare(double floyd)
+    {
+        while (rounds_ < kMaxRounds) {
+            if (rounds_ > 0) {
+                const double e = estimate();
+                if (e > kClearRatio * floyd || e * kClearRatio < floyd) break;
+                if (rounds_ >= kMinRounds) {
+                    const double error = 2 * standardError();
+                    if (error < std::abs(e - floyd) || error < kCloseEnough * std::min(e, floyd)) break;
+                    if (spent_ > kProbeShare * std::min(e, floyd)) break;
+                }
+            }
+            sampleRound();
+        }
+        return estimate();
+    }
+
+    int samples() const { return rounds_ * static_cast<int>(work_.size()); }
+
+private:
+    // Within a stratum, round r samples at (r in base 2, mirrored) + 1/4,
+    // modulo 1: two rounds at a quarter and three quarters, four at every
+    // quarter, and so on, each pair of rounds balanced about the middle.
+    static double placeOf(int round)
+    {
+        double u = 0, step = 0.5;
+        for (int r = round; r; r >>= 1, step /= 2)
+            if (r & 1) u += step;
+        return std::fmod(u + 0.25, 1.0);
+    }
+
+    void sampleRound()
+    {
+        std::vector<int32_t> positions(work_.size());
+        for (size_t k = 0; k < work_.size(); ++k) {
+            const int32_t width = bounds_[k + 1] - bounds_[k];
+            positions[k] = bounds_[k] + std::min(width - 1, static_cast<int32_t>(placeOf(rounds_) * width));
+        }
+        // On this thread: a thread started on a busy machine can wait
+        // longer than the round takes.
+        const double s0 = threadSeconds();
+        const std::vector<SearchWork> found = searchWork(g_, order_, positions);
+        spent_ += threadSeconds() - s0;
+        for (size_t k = 0; k < work_.size(); ++k) work_[k].push_back(found[k]);
+        // The rate of the real search, once the graph is in cache as the
+        // real searches find it: searchWork's own steps cost 1.3 to 1.4 x
+        // as much (2000 vertices, 2 % of the pairs).
+        if (rounds_ == 0) {
+            const double t0 = threadSeconds();
+            perStep_ = searchStepSeconds(g_, order_.front());
+            spent_ += threadSeconds() - t0;
+        }
+        ++rounds_;
+    }
+
+    // The same rate for every step a search takes: a vertex taken or an
+    // edge looked at.
+    double secondsOf(const SearchWork& w) const
+    {
+        return perStep_ * static_cast<double>(w.expanded + w.edges + w.rowReads) +
+               row_ * (readPasses_ * static_cast<double>(w.rowReads) + kSourcePasses);
+    }
+
+    double estimate() const
+    {
+        double total = 0;
+        for (size_t k = 0; k < work_.size(); ++k) {
+            double sum = 0;
+            for (const SearchWork& w : work_[k]) sum += secondsOf(w);
+            total += sum / static_cast<double>(work_[k].size()) * (bounds_[k + 1] - bounds_[k]);
+        }
+        return total / threads_;
+    }
+
+    // Of the stratified estimate, from the spread within each stratum.
+    double standardError() const
+    {
+        double variance = 0;
+        for (size_t k = 0; k < work_.size(); ++k) {
+            const double m = static_cast<double>(work_[k].size());
+            double sum = 0, squares = 0;
+            for (const SearchWork& w : work_[k]) {
+                const double x = secondsOf(w);
+                sum += x;
+                squares += x * x;
+            }
+            const double spread = std::max(0.0, (squares - sum * sum / m) / (m - 1));
+            const double width = bounds_[k + 1] - bounds_[k];
+            variance += width * width * spread / m;
+        }
+        return std::sqrt(variance) / threads_;
+    }
+
+    const Adjacency& g_;
+    const std::vector<int32_t>& order_;
+    int threads_;
+    double row_, readPasses_ = 1, spent_ = 0, perStep_ = 0;
+    int rounds_ = 0;
+    std::vector<int32_t> bounds_;
+    std::vector<std::vector<SearchWork>> work_;
+};
 
 }  // namespace
 
@@ -273,16 +338,16 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
                                  blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
                                  std::max(1, options.threads) * (symmetric ? 0.5 : 1.0) +
                              2 * input.readSeconds;
-        SearchEstimate e = searchSeconds(*g, order, rowLanes, floor, options);
-        if (e.seconds >= floor) {
+        SearchSampler sampler(*g, order, rowLanes, options);
+        p.perVertexSeconds = sampler.compare(floor);
+        if (p.perVertexSeconds >= floor) {
             // Set up from the lists: the weights are not read again.
             p.algorithm = Algorithm::FloydWarshall;
             p.lanes = floydLanesFor(bound);
             std::optional<FloydWarshallRun> floyd(std::in_place, *g, p.lanes, symmetric, options.isa, options.threads);
             p.floydSeconds = floyd->predictSeconds();
-            e = searchSeconds(*g, order, rowLanes, p.floydSeconds, options);
-            p.perVertexSeconds = e.seconds;
-            p.samples = e.samples;
+            p.perVertexSeconds = sampler.compare(p.floydSeconds);
+            p.samples = sampler.samples();
             if (p.floydSeconds <= p.perVertexSeconds) {
                 g.reset();
                 order = {};
@@ -292,8 +357,7 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
         } else {
             p.floydSeconds = floor;
             p.floydFloor = true;
-            p.perVertexSeconds = e.seconds;
-            p.samples = e.samples;
+            p.samples = sampler.samples();
         }
     }
     input.matrix = {};

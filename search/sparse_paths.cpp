@@ -294,6 +294,11 @@ std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t
     // lowers it to that distance (then an equal offer later queues
     // nothing). The real search takes a vertex at its key when the offer
     // comes first.
+    // Only a vertex offered its distance by an expanded vertex before any
+    // row covers it can be taken, and only a taken one offers: once no
+    // vertex waiting in the queue is so placed, nothing further counts and
+    // the search stops. Every key set is at most the key being taken, so
+    // an offer that comes after a cover never takes the vertex.
     std::vector<int32_t> dist(sn), offered(sn), covered(sn);
     BucketQueue queue(g.n);
     std::vector<SearchWork> out;
@@ -308,11 +313,13 @@ std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t
         queue.restart();
         dist[static_cast<size_t>(source)] = 0;
         queue.set(source, 0);
+        int64_t waitingOffers = 0;
+        int32_t key;
         while (!queue.empty()) {
-            int32_t key;
             const int32_t u = queue.pop(key);
             const size_t su = static_cast<size_t>(u);
             if (key != dist[su]) continue;
+            waitingOffers -= offered[su] < covered[su];
             const uint32_t begin = g.first[su], end = g.first[su + 1];
             w.fullSteps += 1 + (end - begin);
             const bool taken = u == source || offered[su] < covered[su];
@@ -328,6 +335,7 @@ std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t
                 const int32_t v = g.edges[k].to, cand = key + g.edges[k].weight;
                 const size_t sv = static_cast<size_t>(v);
                 if (cand >= kNoPath || cand > dist[sv]) continue;
+                const bool before = offered[sv] < covered[sv];
                 if (cand < dist[sv]) {
                     dist[sv] = cand;
                     offered[sv] = covered[sv] = kNever;
@@ -335,12 +343,36 @@ std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t
                 }
                 if (expanded) offered[sv] = std::min(offered[sv], key);
                 covered[sv] = std::min(covered[sv], read ? key : covered[su]);
+                waitingOffers += (offered[sv] < covered[sv]) - before;
             }
+            if (waitingOffers == 0) break;
         }
         w.seconds = threadSeconds() - t0;
+        while (!queue.empty()) queue.pop(key);
         out.push_back(w);
     }
     return out;
+}
+
+double searchStepSeconds(const Adjacency& g, int32_t source)
+{
+    struct NoRows final : DistanceRows {
+        void store(int32_t, const int32_t*) override {}
+        void relaxThrough(int32_t, int32_t, int32_t*) const override {}
+    } none;
+    const size_t sn = static_cast<size_t>(g.n);
+    const std::unique_ptr<std::atomic<bool>[]> known(new std::atomic<bool>[sn]);
+    for (size_t v = 0; v < sn; ++v) known[v].store(false, std::memory_order_relaxed);
+    std::vector<int32_t> dist(sn, kNoPath);
+    BucketQueue queue(g.n);
+    const double t0 = threadSeconds();
+    searchFrom(g, source, dist.data(), queue, known.get(), none);
+    const double seconds = threadSeconds() - t0;
+    // Every vertex reached is taken once, with all its edges.
+    int64_t steps = 0;
+    for (size_t v = 0; v < sn; ++v)
+        if (dist[v] < kNoPath) steps += 1 + (g.first[v + 1] - g.first[v]);
+    return seconds / static_cast<double>(std::max<int64_t>(steps, 1));
 }
 
 void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order, int threads,

@@ -81,19 +81,25 @@ void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order,
 // of exactly the vertices placed before it in the order are stored: the
 // vertices it expands and their edges, and the rows it reads. A vertex is
 // expanded, or its row read, when a shortest path reaches it through
-// expanded vertices only; one full search from the source finds them.
+// expanded vertices only; one search from the source over every edge finds
+// them, and stops once no vertex left can be reached that way.
 struct SearchWork {
     int64_t expanded = 0;
-    int64_t edges = 0;     // edges of the expanded vertices
+    int64_t edges = 0;      // edges of the expanded vertices
     int64_t rowReads = 0;
-    int64_t fullSteps = 0;  // vertices taken and edges looked at by the full search
-    double seconds = 0;     // CPU seconds of the full search (its set-up excluded)
+    int64_t fullSteps = 0;  // vertices taken and edges looked at by that search
+    double seconds = 0;     // CPU seconds of that search (its set-up excluded)
 };
 
 // The work of the search from each of `sources` (order positions: the
 // source is order[p], and the vertices at positions below p are stored).
 std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
                                    const std::vector<int32_t>& positions);
+
+// CPU seconds of a step (a vertex taken or an edge looked at) of the real
+// search from `source` with no row stored: searchWork's own search keeps
+// more per vertex and runs slower.
+double searchStepSeconds(const Adjacency& g, int32_t source);
 
 // The narrowest lanes for the per-vertex results of g: a distance equal to
 // the lane's cap would read as "no path", so U8 and U16 need every finite
