@@ -121,19 +121,21 @@ int64_t refinedBound(const int32_t* d, int32_t n, int64_t bound, int threads)
 
 // Seconds of one pass of the searches over a row of n distances in
 // `lanes`, reading a stored row through: the best of a few, on a few rows
-// that stay in cache (see kRowReadPasses for the rows that do not).
+// that stay in cache (see kRowReadPasses for the rows that do not). Each
+// time spans 16 passes: over 4 (2000 16-bit lanes) the clock's own cost
+// made a pass read 2.5 x as long.
 double rowSeconds(int32_t n, Lanes lanes, Isa isa)
 {
-    constexpr size_t kRows = 16;
+    constexpr size_t kRows = 4, kPasses = 16;
     const size_t sn = static_cast<size_t>(std::max(n, 1));
     const size_t stride = std::max<size_t>(sn * laneBytes(lanes), 1 << 14);
     std::vector<uint8_t> rows(kRows * stride, 1);
     std::vector<int32_t> dist(sn, kNoPath);
     double best = 1e30;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         const double t0 = threadSeconds();
-        for (size_t r = 0; r < kRows; ++r) {
-            const uint8_t* row = rows.data() + r * stride;
+        for (size_t pass = 0; pass < kPasses; ++pass) {
+            const uint8_t* row = rows.data() + pass % kRows * stride;
             switch (lanes) {
             case Lanes::U8: relaxThroughRow(row, uint8_t{255}, sn, 1, dist.data(), isa); break;
             case Lanes::U16:
@@ -153,7 +155,7 @@ double rowSeconds(int32_t n, Lanes lanes, Isa isa)
                 break;
             }
         }
-        best = std::min(best, (threadSeconds() - t0) / kRows);
+        best = std::min(best, (threadSeconds() - t0) / kPasses);
     }
     return best;
 }
@@ -163,7 +165,8 @@ double rowSeconds(int32_t n, Lanes lanes, Isa isa)
 class SearchSampler {
 public:
     SearchSampler(const Adjacency& g, const std::vector<int32_t>& order, Lanes lanes, const AllPairsOptions& options)
-        : g_(g), order_(order), threads_(std::max(1, options.threads)), row_(rowSeconds(g.n, lanes, options.isa))
+        : probe_(g, order), order_(order), threads_(std::max(1, options.threads)),
+          row_(rowSeconds(g.n, lanes, options.isa))
     {
         const int32_t n = g.n;
         spent_ = row_ * 64;
@@ -230,7 +233,7 @@ private:
         // On this thread: a thread started on a busy machine can wait
         // longer than the round takes.
         const double s0 = threadSeconds();
-        const std::vector<SearchWork> found = searchWork(g_, order_, positions);
+        const std::vector<SearchWork> found = probe_.work(positions);
         spent_ += threadSeconds() - s0;
         for (size_t k = 0; k < work_.size(); ++k) work_[k].push_back(found[k]);
         // The rate of the real search, once the graph is in cache as the
@@ -238,7 +241,7 @@ private:
         // as much (2000 vertices, 2 % of the pairs).
         if (rounds_ == 0) {
             const double t0 = threadSeconds();
-            perStep_ = searchStepSeconds(g_, order_.front());
+            perStep_ = probe_.stepSeconds(order_.front());
             spent_ += threadSeconds() - t0;
         }
         ++rounds_;
@@ -282,7 +285,7 @@ private:
         return std::sqrt(variance) / threads_;
     }
 
-    const Adjacency& g_;
+    SearchWorkProbe probe_;
     const std::vector<int32_t>& order_;
     int threads_;
     double row_, readPasses_ = 1, spent_ = 0, perStep_ = 0;

@@ -24,20 +24,23 @@ namespace {
 // doubly linked list of vertices per key, so a decrease is an unlink and
 // a link, and a bit per key to step over the empty ones. The least key
 // never goes down, so the taking side only moves forward. A search
-// leaves every list empty, ready for the next.
+// leaves every list empty, ready for the next. The lists grow with the
+// greatest key so far: all kNoPath of them would be 400 KB of fresh
+// memory for each queue, most of it never used when the distances stay
+// small.
 class BucketQueue {
 public:
     static constexpr int32_t kOut = -1;  // key of a vertex not in the queue
 
     explicit BucketQueue(int32_t n)
-        : head_(kNoPath, kNone), next_(static_cast<size_t>(n)), prev_(static_cast<size_t>(n)),
-          key_(static_cast<size_t>(n), kOut), used_((kNoPath + 63) / 64, 0)
+        : next_(static_cast<size_t>(n)), prev_(static_cast<size_t>(n)), key_(static_cast<size_t>(n), kOut)
     {
     }
 
     // Puts v in under key, or moves it there.
     void set(int32_t v, int32_t key)
     {
+        if (static_cast<size_t>(key) >= head_.size()) grow(key);
         if (key_[static_cast<size_t>(v)] != kOut) remove(v);
         const int32_t h = head_[static_cast<size_t>(key)];
         next_[static_cast<size_t>(v)] = h;
@@ -67,6 +70,16 @@ public:
     void restart() { cursor_ = 0; }
 
 private:
+    void grow(int32_t key)
+    {
+        const size_t size = std::min<size_t>(std::max<size_t>(static_cast<size_t>(key) + 1, 2 * head_.size()),
+                                             static_cast<size_t>(kNoPath));
+        head_.resize((size + 63) / 64 * 64, kNone);
+        // One word past the last key, so that a pop's scan for the next
+        // set bit never reads past the end.
+        used_.resize(head_.size() / 64 + 1, 0);
+    }
+
     void remove(int32_t v)
     {
         const int32_t key = key_[static_cast<size_t>(v)];
@@ -281,26 +294,49 @@ std::vector<int32_t> splittingOrder(const Adjacency& g)
     return order;
 }
 
-std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
-                                   const std::vector<int32_t>& positions)
+struct SearchWorkProbe::Impl {
+    Impl(const Adjacency& graph, const std::vector<int32_t>& sourceOrder)
+        : g(graph), order(sourceOrder), position(static_cast<size_t>(graph.n)), dist(static_cast<size_t>(graph.n)),
+          offered(static_cast<size_t>(graph.n)), covered(static_cast<size_t>(graph.n)), queue(graph.n)
+    {
+        for (size_t p = 0; p < order.size(); ++p) position[static_cast<size_t>(order[p])] = static_cast<int32_t>(p);
+    }
+    const Adjacency& g;
+    const std::vector<int32_t>& order;
+    std::vector<int32_t> position, dist, offered, covered;
+    BucketQueue queue;
+};
+
+SearchWorkProbe::SearchWorkProbe(const Adjacency& g, const std::vector<int32_t>& order)
+    : impl_(std::make_unique<Impl>(g, order))
+{
+}
+
+SearchWorkProbe::~SearchWorkProbe() = default;
+
+std::vector<SearchWork> SearchWorkProbe::work(const std::vector<int32_t>& positions)
 {
     constexpr int32_t kNever = INT32_MAX;
+    const Adjacency& g = impl_->g;
+    const std::vector<int32_t>& order = impl_->order;
+    const std::vector<int32_t>& position = impl_->position;
+    std::vector<int32_t>& dist = impl_->dist;
+    std::vector<int32_t>& offered = impl_->offered;
+    std::vector<int32_t>& covered = impl_->covered;
+    BucketQueue& queue = impl_->queue;
     const size_t sn = static_cast<size_t>(g.n);
-    std::vector<int32_t> position(sn);
-    for (size_t p = 0; p < order.size(); ++p) position[static_cast<size_t>(order[p])] = static_cast<int32_t>(p);
     // Over the shortest paths found so far to each vertex: the earliest key
     // at which an expanded vertex offers it its distance (then the real
     // search queues it at that key), and the earliest at which a stored row
     // lowers it to that distance (then an equal offer later queues
     // nothing). The real search takes a vertex at its key when the offer
     // comes first.
+    //
     // Only a vertex offered its distance by an expanded vertex before any
     // row covers it can be taken, and only a taken one offers: once no
     // vertex waiting in the queue is so placed, nothing further counts and
     // the search stops. Every key set is at most the key being taken, so
     // an offer that comes after a cover never takes the vertex.
-    std::vector<int32_t> dist(sn), offered(sn), covered(sn);
-    BucketQueue queue(g.n);
     std::vector<SearchWork> out;
     for (const int32_t p : positions) {
         assert(p >= 0 && static_cast<size_t>(p) < sn);
@@ -354,8 +390,9 @@ std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t
     return out;
 }
 
-double searchStepSeconds(const Adjacency& g, int32_t source)
+double SearchWorkProbe::stepSeconds(int32_t source)
 {
+    const Adjacency& g = impl_->g;
     struct NoRows final : DistanceRows {
         void store(int32_t, const int32_t*) override {}
         void relaxThrough(int32_t, int32_t, int32_t*) const override {}
@@ -363,16 +400,27 @@ double searchStepSeconds(const Adjacency& g, int32_t source)
     const size_t sn = static_cast<size_t>(g.n);
     const std::unique_ptr<std::atomic<bool>[]> known(new std::atomic<bool>[sn]);
     for (size_t v = 0; v < sn; ++v) known[v].store(false, std::memory_order_relaxed);
-    std::vector<int32_t> dist(sn, kNoPath);
-    BucketQueue queue(g.n);
-    const double t0 = threadSeconds();
-    searchFrom(g, source, dist.data(), queue, known.get(), none);
-    const double seconds = threadSeconds() - t0;
+    std::vector<int32_t>& dist = impl_->dist;
+    // Timed the second time: the first grows the queue to every key, in
+    // fresh memory the real searches reach only gradually.
+    double seconds = 0;
+    for (int round = 0; round < 2; ++round) {
+        std::fill(dist.begin(), dist.end(), kNoPath);
+        const double t0 = threadSeconds();
+        searchFrom(g, source, dist.data(), impl_->queue, known.get(), none);
+        seconds = threadSeconds() - t0;
+    }
     // Every vertex reached is taken once, with all its edges.
     int64_t steps = 0;
     for (size_t v = 0; v < sn; ++v)
         if (dist[v] < kNoPath) steps += 1 + (g.first[v + 1] - g.first[v]);
     return seconds / static_cast<double>(std::max<int64_t>(steps, 1));
+}
+
+std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
+                                   const std::vector<int32_t>& positions)
+{
+    return SearchWorkProbe(g, order).work(positions);
 }
 
 void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order, int threads,

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -91,15 +92,33 @@ struct SearchWork {
     double seconds = 0;     // CPU seconds of that search (its set-up excluded)
 };
 
-// The work of the search from each of `sources` (order positions: the
-// source is order[p], and the vertices at positions below p are stored).
+// The searches of SearchWork, on working arrays kept from one call to the
+// next (a queue's keys alone take 400 KB, fresh memory each time).
+// Keeps references to g and order.
+class SearchWorkProbe {
+public:
+    SearchWorkProbe(const Adjacency& g, const std::vector<int32_t>& order);
+    ~SearchWorkProbe();
+    SearchWorkProbe(const SearchWorkProbe&) = delete;
+    SearchWorkProbe& operator=(const SearchWorkProbe&) = delete;
+
+    // The work of the search from each of `positions` (order positions:
+    // the source is order[p], and the vertices at positions below p are
+    // stored).
+    std::vector<SearchWork> work(const std::vector<int32_t>& positions);
+
+    // CPU seconds of a step (a vertex taken or an edge looked at) of the
+    // real search from `source` with no row stored: the work searches keep
+    // more per vertex and run slower.
+    double stepSeconds(int32_t source);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
                                    const std::vector<int32_t>& positions);
-
-// CPU seconds of a step (a vertex taken or an edge looked at) of the real
-// search from `source` with no row stored: searchWork's own search keeps
-// more per vertex and runs slower.
-double searchStepSeconds(const Adjacency& g, int32_t source);
 
 // The narrowest lanes for the per-vertex results of g: a distance equal to
 // the lane's cap would read as "no path", so U8 and U16 need every finite
