@@ -29,7 +29,7 @@ namespace {
 // machine does not tilt the choice.
 //
 // Floyd-Warshall does the same work whatever the weights; its first pivot
-// block, partly run, tells the rest (FloydWarshallRun::predictSeconds).
+// block, run and kept, tells the rest (FloydWarshallRun::predictSeconds).
 //
 // The searches' work depends on the graph and on how much earlier rows
 // cover, which changes along the source order (a road-like graph's first

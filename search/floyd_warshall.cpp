@@ -56,11 +56,6 @@ KernelSet<T> kernelsFor(Isa isa)
                    KernelSet<T>{&plain::Kernels<T>::product, &plain::Kernels<T>::close});
 }
 
-// Product samples of the prediction, per thread: enough to average over
-// the blocks' places in memory, a small share of the first pivot block's
-// products at any size that has more than a few blocks.
-constexpr size_t kSampledProducts = 8;
-
 }  // namespace
 
 struct FloydWarshallRun::Impl {
@@ -223,25 +218,31 @@ struct Blocked final : FloydWarshallRun::Impl {
         });
     }
 
-    // Pivot block 0's diagonal and panels in full, and a few of its
-    // products spread over the matrix, timed on every thread: exact work
-    // (a min-plus step can be repeated), which close() does again.
+    // Pivot block 0 in full, timed on every thread: run() goes on from
+    // pivot block 1, so what the prediction costs is not spent twice when
+    // the closure runs.
     double predict() override
     {
+        if (first > 0 || nb == 0) return predicted;
         const double panelSeconds = panels(0);
         targets(0);
-        const size_t others = pairs.size();
-        const size_t count = std::min(others, kSampledProducts * static_cast<size_t>(threads));
+        // Each thread every threads-th product, timed once: a product of
+        // 64 32-bit lanes takes a few microseconds, not much above the
+        // clock's own cost.
         std::atomic<double> productSeconds{0};
-        parallelFor(count, threads, [&](size_t p) {
-            const auto [i, j] = pairs[p * others / count];
+        const size_t count = pairs.size();
+        parallelFor(static_cast<size_t>(threads), threads, [&](size_t t) {
             const double s0 = threadSeconds();
-            k.product(blk(i, j), ld, blk(i, 0), ld, blk(0, j), ld, bs);
+            for (size_t p = t; p < count; p += static_cast<size_t>(threads)) {
+                const auto [i, j] = pairs[p];
+                k.product(blk(i, j), ld, blk(i, 0), ld, blk(0, j), ld, bs);
+            }
             productSeconds += threadSeconds() - s0;
         });
-        const double perProduct = count ? productSeconds / static_cast<double>(count) : 0;
+        first = 1;
         // The mirror at the end costs about one more pivot's panels.
-        return (nb + symmetric) * (panelSeconds + static_cast<double>(others) * perProduct) / threads;
+        predicted = ((nb - 1) * (panelSeconds + productSeconds) + (symmetric ? panelSeconds : 0)) / threads;
+        return predicted;
     }
 
     void close(SearchControl* control) override
@@ -249,10 +250,10 @@ struct Blocked final : FloydWarshallRun::Impl {
         // Progress in pivots, the padding's included: every block of pivots
         // costs the same.
         if (control) {
-            control->done = 0;
+            control->done = static_cast<int64_t>(first) * bs;
             control->total = static_cast<int64_t>(ld);
         }
-        for (int kb = 0; kb < nb; ++kb) {
+        for (int kb = first; kb < nb; ++kb) {
             checkCancel(control);
             panels(kb);
             products(kb);
@@ -273,6 +274,8 @@ struct Blocked final : FloydWarshallRun::Impl {
     int bs = 0, nb = 0;
     T* D = nullptr;
     std::vector<std::pair<int, int>> pairs;
+    int first = 0;  // the first pivot block close() has still to run
+    double predicted = 0;
 };
 
 template <typename T>

@@ -61,10 +61,10 @@ public:
     FloydWarshallRun(FloydWarshallRun&&) noexcept;
     FloydWarshallRun& operator=(FloydWarshallRun&&) noexcept;
 
-    // Seconds run() will take, in CPU time per thread (so that other work
-    // on the machine does not count): from timing the first pivot block's
-    // diagonal and panels and a few of its products, which is exact work
-    // that run() does again. About 1 / blocks of run(), at most.
+    // Seconds run() will still take, in CPU time per thread (so that other
+    // work on the machine does not count): runs and times the first pivot
+    // block, which run() then does not run again. About 1 / blocks of the
+    // closure.
     double predictSeconds();
     ClosedMatrix run(SearchControl* control = nullptr);
 

@@ -94,8 +94,12 @@ TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
                     std::vector<int32_t> got = d;
                     floydWarshallWith(got, n, v.lanes, halves, isa, 2);
                     expectSameAsTextbook(d, got, n, halves ? "half the blocks" : v.name);
-                    // Set up from the edge lists instead of the matrix.
-                    copyRows(FloydWarshallRun(adjacencyOf(d.data(), n), v.lanes, halves, isa, 2).run(), got);
+                    // Set up from the edge lists instead of the matrix, and
+                    // predicted first: the first pivot block then runs
+                    // apart from the rest.
+                    FloydWarshallRun fromLists(adjacencyOf(d.data(), n), v.lanes, halves, isa, 2);
+                    EXPECT_GE(fromLists.predictSeconds(), 0);
+                    copyRows(fromLists.run(), got);
                     expectSameAsTextbook(d, got, n, halves ? "from lists, half the blocks" : "from lists");
                 }
             }
@@ -125,6 +129,10 @@ TEST(FloydWarshall, EightBitLanesAcrossBlocks)
                     std::vector<int32_t> got = d;
                     floydWarshallWith(got, n, Lanes::U8, halves, isa, 2);
                     expectSameAsTextbook(d, got, n, halves ? "u8 blocks, half" : symmetric ? "u8 blocks" : "u8 blocks asymmetric");
+                    FloydWarshallRun predicted(adjacencyOf(d.data(), n), Lanes::U8, halves, isa, 2);
+                    predicted.predictSeconds();
+                    copyRows(predicted.run(), got);
+                    expectSameAsTextbook(d, got, n, "u8 blocks, predicted first");
                 }
             }
     }
