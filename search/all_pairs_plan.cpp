@@ -1,11 +1,13 @@
 #include "search/all_pairs_plan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <memory>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -36,9 +38,9 @@ namespace {
 // sources cross the whole graph, a hub graph's last ones read many rows).
 // So sources spread over the whole order are sampled: for each, one search
 // over every edge finds what the real search at that place would do
-// (searchWork), and its steps are costed at the rate that search ran at,
-// its row reads at a measured pass over a row (rows kept in cache; see
-// below).
+// (searchWork), and its steps are costed at the rate of the real search
+// over the whole graph, its row reads at a measured pass over a row (rows
+// kept in cache; see below).
 //
 // The pass is measured on rows in cache, but the rows read back come
 // mostly from memory, and each source also fills and keeps a row of its
@@ -50,21 +52,32 @@ namespace {
 // by 1.24 to 2.1 x (under only hubs at 9999, 0.84, and grid, 0.7, both
 // far from the switch-over); the same samples costed at 1.5 came within
 // 0.66 to 1.45 x, the highest uniform2 at 4000, whose excess is in the
-// step rate, not the row reads. Rows that fit the last-level cache cost
-// what the cached pass costs.
+// step rate, not the row reads. Below 64 MiB of rows a read costs what
+// the cached pass costs: at 4000 vertices (32 MiB of 16-bit rows) eight
+// kinds of graph came within 0.80 to 1.25 x of the searches run on both
+// cores at one pass, 0.93 to 1.41 x at 1.5; at 2000, 0.82 to 1.42 x.
+// What is left is the step rate: the real searches' steps cost less on
+// graphs of many edges a vertex (fewer of them lower a distance) and
+// more on graphs of few.
 constexpr double kRowReadPasses = 1.5;
 constexpr double kSourcePasses = 10;
-constexpr double kCachedRowBytes = 16 << 20;
+constexpr double kCachedRowBytes = 64 << 20;
 
-// The probe stops once the two estimates are this far apart; after the
-// fewest rounds, once they differ by more than twice the sampling's
-// standard error, or that error is too small for either choice to cost
-// much, or the probe has spent its share of the cheaper estimate; or at
-// the most rounds.
-constexpr double kProbeShare = 0.05;
-constexpr double kClearRatio = 3;
-constexpr double kCloseEnough = 0.08;
-constexpr int kMinRounds = 2, kMaxRounds = 8;
+// The probe samples another round of sources only while the time a wrong
+// choice is expected to lose, given the sampling's standard error, is more
+// than the round costs (the model's own error is not lessened by more
+// samples); at most this many rounds.
+constexpr int kMaxRounds = 8;
+
+// Floyd-Warshall is taken only when it is predicted this much faster than
+// the searches. Its prediction is of work already begun and timed (within
+// 0.9 to 1.1 x of what the closure then took at 2000 and 4000 vertices);
+// the searches' was 0.91 to 1.29 x of theirs on the graphs of many edges
+// a vertex where the two meet (2 % of the pairs, geometric neighbourhoods,
+// clusters; 2000 and 4000 vertices, both cores), the excess in the step
+// rate, which the real searches beat once earlier rows keep most
+// distances from falling.
+constexpr double kSearchesMargin = 1.15;
 
 // The closure over its block products hot in cache, at the least: with
 // AVX-512, 1.1 x (32-bit lanes, 9999 vertices) to 3.6 x (16-bit, 2000,
@@ -165,11 +178,10 @@ double rowSeconds(int32_t n, Lanes lanes, Isa isa)
 class SearchSampler {
 public:
     SearchSampler(const Adjacency& g, const std::vector<int32_t>& order, Lanes lanes, const AllPairsOptions& options)
-        : probe_(g, order), order_(order), threads_(std::max(1, options.threads)),
-          row_(rowSeconds(g.n, lanes, options.isa))
+        : g_(g), order_(order), threads_(std::max(1, options.threads)), row_(rowSeconds(g.n, lanes, options.isa)),
+          probes_(static_cast<size_t>(threads_))
     {
         const int32_t n = g.n;
-        spent_ = row_ * 64;
         readPasses_ = static_cast<double>(n) * n * static_cast<double>(laneBytes(lanes)) <= kCachedRowBytes
                           ? 1
                           : kRowReadPasses;
@@ -190,20 +202,12 @@ public:
         work_.resize(bounds_.size() - 1);
     }
 
-    // Samples until the estimate is clear against `floyd` or the probe has
-    // cost its share; returns the estimate.
+    // Samples until another round would cost more than it could save in
+    // the choice against `floyd`; returns the estimate.
     double compare(double floyd)
     {
         while (rounds_ < kMaxRounds) {
-            if (rounds_ > 0) {
-                const double e = estimate();
-                if (e > kClearRatio * floyd || e * kClearRatio < floyd) break;
-                if (rounds_ >= kMinRounds) {
-                    const double error = 2 * standardError();
-                    if (error < std::abs(e - floyd) || error < kCloseEnough * std::min(e, floyd)) break;
-                    if (spent_ > kProbeShare * std::min(e, floyd)) break;
-                }
-            }
+            if (rounds_ > 0 && expectedLoss(estimate() - floyd, standardError()) <= lastRound_) break;
             sampleRound();
         }
         return estimate();
@@ -212,15 +216,16 @@ public:
     int samples() const { return rounds_ * static_cast<int>(work_.size()); }
 
 private:
-    // Within a stratum, round r samples at (r in base 2, mirrored) + 1/4,
-    // modulo 1: two rounds at a quarter and three quarters, four at every
-    // quarter, and so on, each pair of rounds balanced about the middle.
+    // Within a stratum, round r samples at the binary digits of r + 1
+    // mirrored after the point (1: 0.5, 2: 0.25, 3: 0.75, 4: 0.125, ...):
+    // the middle first, then the quarters, then the eighths, so that
+    // every 2^k - 1 rounds spread evenly.
     static double placeOf(int round)
     {
         double u = 0, step = 0.5;
-        for (int r = round; r; r >>= 1, step /= 2)
+        for (int r = round + 1; r; r >>= 1, step /= 2)
             if (r & 1) u += step;
-        return std::fmod(u + 0.25, 1.0);
+        return u;
     }
 
     void sampleRound()
@@ -230,20 +235,21 @@ private:
             const int32_t width = bounds_[k + 1] - bounds_[k];
             positions[k] = bounds_[k] + std::min(width - 1, static_cast<int32_t>(placeOf(rounds_) * width));
         }
-        // On this thread: a thread started on a busy machine can wait
-        // longer than the round takes.
-        const double s0 = threadSeconds();
-        const std::vector<SearchWork> found = probe_.work(positions);
-        spent_ += threadSeconds() - s0;
+        // On every core. The first round also times the real search's
+        // rate, once the graph is in cache as the real searches find it:
+        // the work searches' own steps cost 1.1 to 1.4 x as much (2000
+        // vertices, 2 % of the pairs, geometric neighbourhoods, clusters).
+        const auto t0 = std::chrono::steady_clock::now();
+        std::vector<SearchWork> found(positions.size());
+        std::atomic<size_t> next{0};
+        const bool timeSteps = rounds_ == 0;
+        parallelFor(probes_.size(), threads_, [&](size_t t) {
+            if (!probes_[t]) probes_[t] = std::make_unique<SearchWorkProbe>(g_, order_);
+            if (t == 0 && timeSteps) perStep_ = probes_[t]->stepSeconds(order_.front());
+            for (size_t k; (k = next.fetch_add(1)) < positions.size();) found[k] = probes_[t]->work({positions[k]})[0];
+        });
+        lastRound_ = secondsSince(t0);
         for (size_t k = 0; k < work_.size(); ++k) work_[k].push_back(found[k]);
-        // The rate of the real search, once the graph is in cache as the
-        // real searches find it: searchWork's own steps cost 1.3 to 1.4 x
-        // as much (2000 vertices, 2 % of the pairs).
-        if (rounds_ == 0) {
-            const double t0 = threadSeconds();
-            perStep_ = probe_.stepSeconds(order_.front());
-            spent_ += threadSeconds() - t0;
-        }
         ++rounds_;
     }
 
@@ -266,29 +272,53 @@ private:
         return total / threads_;
     }
 
-    // Of the stratified estimate, from the spread within each stratum.
+    // Of the stratified estimate, from the spread within each stratum;
+    // after one round, within pairs of neighbouring strata, which
+    // overstates it where the work falls along the order.
     double standardError() const
     {
+        const size_t strata = work_.size();
         double variance = 0;
-        for (size_t k = 0; k < work_.size(); ++k) {
-            const double m = static_cast<double>(work_[k].size());
-            double sum = 0, squares = 0;
-            for (const SearchWork& w : work_[k]) {
-                const double x = secondsOf(w);
-                sum += x;
-                squares += x * x;
+        if (rounds_ == 1) {
+            if (strata < 2) return estimate();
+            for (size_t k = 0; k < strata; k += 2) {
+                const size_t a = k + 1 < strata ? k : k - 1, b = a + 1;
+                const double width = bounds_[b + 1] - bounds_[a];
+                const double gap = secondsOf(work_[a][0]) - secondsOf(work_[b][0]);
+                variance += width * width * gap * gap / 4;
             }
-            const double spread = std::max(0.0, (squares - sum * sum / m) / (m - 1));
-            const double width = bounds_[k + 1] - bounds_[k];
-            variance += width * width * spread / m;
+        } else {
+            for (size_t k = 0; k < strata; ++k) {
+                const double m = static_cast<double>(work_[k].size());
+                double sum = 0, squares = 0;
+                for (const SearchWork& w : work_[k]) {
+                    const double x = secondsOf(w);
+                    sum += x;
+                    squares += x * x;
+                }
+                const double spread = std::max(0.0, (squares - sum * sum / m) / (m - 1));
+                const double width = bounds_[k + 1] - bounds_[k];
+                variance += width * width * spread / m;
+            }
         }
         return std::sqrt(variance) / threads_;
     }
 
-    SearchWorkProbe probe_;
+    // What choosing the cheaper estimate is expected to lose when the two
+    // differ by `gap` and the searches' estimate has standard error `error`
+    // (normal): error * (pdf(z) - z * (1 - cdf(z))), z = |gap| / error.
+    static double expectedLoss(double gap, double error)
+    {
+        if (error <= 0) return 0;
+        const double z = std::abs(gap) / error;
+        return error * (std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi) - z * 0.5 * std::erfc(z / std::sqrt(2.0)));
+    }
+
+    const Adjacency& g_;
     const std::vector<int32_t>& order_;
     int threads_;
-    double row_, readPasses_ = 1, spent_ = 0, perStep_ = 0;
+    double row_, readPasses_ = 1, perStep_ = 0, lastRound_ = 0;
+    std::vector<std::unique_ptr<SearchWorkProbe>> probes_;  // one a thread, made in it
     int rounds_ = 0;
     std::vector<int32_t> bounds_;
     std::vector<std::vector<SearchWork>> work_;
@@ -328,6 +358,7 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     const int64_t bound = symmetric ? distanceBound(*g) : std::numeric_limits<int64_t>::max();
     const Lanes rowLanes = !symmetric ? Lanes::U17 : bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
     std::vector<int32_t> order = sourceOrder(*g, symmetric);
+    BigArray<std::byte> spare;
     if (forced != Algorithm::PerVertex) {
         // First against a floor of Floyd-Warshall: its products hot in
         // cache, times the least the real closure was ever seen to take over
@@ -349,14 +380,18 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
             p.lanes = floydLanesFor(bound);
             std::optional<FloydWarshallRun> floyd(std::in_place, *g, p.lanes, symmetric, options.isa, options.threads);
             p.floydSeconds = floyd->predictSeconds();
-            p.perVertexSeconds = sampler.compare(p.floydSeconds);
+            p.perVertexSeconds = sampler.compare(p.floydSeconds * kSearchesMargin);
             p.samples = sampler.samples();
-            if (p.floydSeconds <= p.perVertexSeconds) {
+            if (p.floydSeconds * kSearchesMargin <= p.perVertexSeconds) {
                 g.reset();
                 order = {};
                 p.planSeconds = secondsSince(t0);
                 return floyd->run(control);
             }
+            // The searches' rows go where the lanes were: that memory has
+            // been written, while fresh memory costs page faults (up to
+            // 2 ms a MiB on a virtual machine backed lazily by its host).
+            spare = floyd->abandon();
         } else {
             p.floydSeconds = floor;
             p.floydFloor = true;
@@ -367,7 +402,8 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     p.algorithm = Algorithm::PerVertex;
     p.lanes = rowLanes;
     p.planSeconds = secondsSince(t0);
-    return perVertexClosure(*g, symmetric, rowLanes, options.isa, options.threads, control, std::move(order));
+    return perVertexClosure(*g, symmetric, rowLanes, options.isa, options.threads, control, std::move(order),
+                            std::move(spare));
 }
 
 ClosedMatrix closeDistances(BigArray<int32_t>&& d, int32_t n, const AllPairsOptions& options, SearchControl* control,

@@ -1,6 +1,7 @@
 #include "search/closed_matrix.h"
 
 #include <cassert>
+#include <utility>
 
 #include "base/cpu_features.h"
 #include "search/graph_rules.h"
@@ -61,7 +62,29 @@ ClosedMatrix::ClosedMatrix(int32_t n, size_t rows, size_t stride, Algorithm algo
            lanes != Lanes::Auto);
 }
 
-ClosedMatrix ClosedMatrix::make17(int32_t n, Algorithm algorithm)
+namespace {
+
+BigArray<std::byte> reuseOrMake(BigArray<std::byte>&& spare, size_t bytes)
+{
+    if (spare.size() >= bytes) return std::move(spare);
+    spare.reset();
+    return BigArray<std::byte>(bytes);
+}
+
+}  // namespace
+
+ClosedMatrix::ClosedMatrix(int32_t n, size_t rows, size_t stride, Algorithm algorithm, Lanes lanes, int32_t cap,
+                           BigArray<std::byte>&& spare)
+    : n_(n), stride_(stride), algorithm_(algorithm), lanes_(lanes), cap_(cap),
+      data_(reuseOrMake(std::move(spare), rows * stride * laneBytes(lanes)))
+{
+    assert(n >= 0 && rows >= static_cast<size_t>(n) && stride >= static_cast<size_t>(n) && lanes != Lanes::U17 &&
+           lanes != Lanes::Auto);
+}
+
+ClosedMatrix ClosedMatrix::make17(int32_t n, Algorithm algorithm) { return make17(n, algorithm, {}); }
+
+ClosedMatrix ClosedMatrix::make17(int32_t n, Algorithm algorithm, BigArray<std::byte>&& spare)
 {
     ClosedMatrix m;
     const size_t sn = static_cast<size_t>(n);
@@ -70,8 +93,15 @@ ClosedMatrix ClosedMatrix::make17(int32_t n, Algorithm algorithm)
     m.algorithm_ = algorithm;
     m.lanes_ = Lanes::U17;
     m.cap_ = kNoPath;
-    m.data_ = BigArray<std::byte>(halvesBytes(sn) + sn * parityWords(sn) * 8);
+    m.data_ = reuseOrMake(std::move(spare), halvesBytes(sn) + sn * parityWords(sn) * 8);
     return m;
+}
+
+BigArray<std::byte> ClosedMatrix::release()
+{
+    n_ = 0;
+    stride_ = 0;
+    return std::move(data_);
 }
 
 uint64_t* ClosedMatrix::parity() const

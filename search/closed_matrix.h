@@ -27,8 +27,17 @@ public:
     // Room for `rows` rows (n of them in use) of `lanes` (not U17),
     // `stride` lanes apart, where `cap` stands for "no path"; zeroed.
     ClosedMatrix(int32_t n, size_t rows, size_t stride, Algorithm algorithm, Lanes lanes, int32_t cap);
-    // Room for n 17-bit rows (see rows17).
+    // Room for n 17-bit rows (see rows17); zeroed.
     static ClosedMatrix make17(int32_t n, Algorithm algorithm);
+    // The same in `spare` when it is large enough, as it was left (for a
+    // writer of every lane: memory already in use costs no page faults),
+    // else in fresh zeroed memory.
+    ClosedMatrix(int32_t n, size_t rows, size_t stride, Algorithm algorithm, Lanes lanes, int32_t cap,
+                 BigArray<std::byte>&& spare);
+    static ClosedMatrix make17(int32_t n, Algorithm algorithm, BigArray<std::byte>&& spare);
+
+    // The memory, for another matrix; this one is left empty.
+    BigArray<std::byte> release();
 
     int32_t size() const { return n_; }
     // Distances from vertex i to 0 .. n - 1: kNoPath for "no path" and for

@@ -368,6 +368,8 @@ FloydWarshallRun& FloydWarshallRun::operator=(FloydWarshallRun&&) noexcept = def
 
 double FloydWarshallRun::predictSeconds() { return impl_->predict(); }
 
+BigArray<std::byte> FloydWarshallRun::abandon() { return impl_->m.release(); }
+
 ClosedMatrix FloydWarshallRun::run(SearchControl* control)
 {
     impl_->close(control);

@@ -67,6 +67,10 @@ public:
     // closure.
     double predictSeconds();
     ClosedMatrix run(SearchControl* control = nullptr);
+    // The memory of the lanes, when the closure is not to run after all:
+    // it has been written already, so another matrix in it costs no page
+    // faults.
+    BigArray<std::byte> abandon();
 
     struct Impl;
 

@@ -506,10 +506,11 @@ struct Rows17 final : DistanceRows {
 
 template <typename T>
 ClosedMatrix searchInto(const Adjacency& g, const std::vector<int32_t>& order, T cap, Lanes lanes, Isa isa,
-                        int threads, SearchControl* control)
+                        int threads, SearchControl* control, BigArray<std::byte>&& spare)
 {
+    // Every lane is written: one whole row a source.
     const size_t n = static_cast<size_t>(g.n);
-    ClosedMatrix m(g.n, n, n, Algorithm::PerVertex, lanes, cap);
+    ClosedMatrix m(g.n, n, n, Algorithm::PerVertex, lanes, cap, std::move(spare));
     LaneRows<T> rows;
     rows.D = m.lanes<T>();
     rows.n = n;
@@ -520,9 +521,10 @@ ClosedMatrix searchInto(const Adjacency& g, const std::vector<int32_t>& order, T
 }
 
 ClosedMatrix searchInto17(const Adjacency& g, const std::vector<int32_t>& order, Isa isa, int threads,
-                          SearchControl* control)
+                          SearchControl* control, BigArray<std::byte>&& spare)
 {
-    ClosedMatrix m = ClosedMatrix::make17(g.n, Algorithm::PerVertex);
+    // Every half and parity word is written: one whole row a source.
+    ClosedMatrix m = ClosedMatrix::make17(g.n, Algorithm::PerVertex, std::move(spare));
     Rows17 rows;
     rows.halves = m.halves();
     rows.parity = m.parity();
@@ -551,18 +553,18 @@ std::vector<int32_t> sourceOrder(const Adjacency& g, bool symmetric)
 }
 
 ClosedMatrix perVertexClosure(const Adjacency& g, bool symmetric, Lanes lanes, Isa isa, int threads,
-                              SearchControl* control, std::vector<int32_t> order)
+                              SearchControl* control, std::vector<int32_t> order, BigArray<std::byte> spare)
 {
     if (order.empty()) order = sourceOrder(g, symmetric);
     if (lanes == Lanes::Auto) lanes = perVertexLanes(g, symmetric);
     switch (lanes) {
-    case Lanes::U8: return searchInto<uint8_t>(g, order, 255, lanes, isa, threads, control);
-    case Lanes::U16: return searchInto<uint16_t>(g, order, 65535, lanes, isa, threads, control);
-    case Lanes::I32: return searchInto<int32_t>(g, order, kNoPath, lanes, isa, threads, control);
+    case Lanes::U8: return searchInto<uint8_t>(g, order, 255, lanes, isa, threads, control, std::move(spare));
+    case Lanes::U16: return searchInto<uint16_t>(g, order, 65535, lanes, isa, threads, control, std::move(spare));
+    case Lanes::I32: return searchInto<int32_t>(g, order, kNoPath, lanes, isa, threads, control, std::move(spare));
     case Lanes::U17:
     case Lanes::Auto: break;
     }
-    return searchInto17(g, order, isa, threads, control);
+    return searchInto17(g, order, isa, threads, control, std::move(spare));
 }
 
 }  // namespace velorn

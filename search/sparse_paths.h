@@ -130,9 +130,10 @@ Lanes perVertexLanes(const Adjacency& g, bool symmetric);
 std::vector<int32_t> sourceOrder(const Adjacency& g, bool symmetric);
 
 // One search per vertex of g in `order` (Auto: sourceOrder), results kept
-// in `lanes` (U8, U16, I32 or U17; Auto: perVertexLanes). Throws
-// Cancelled.
+// in `lanes` (U8, U16, I32 or U17; Auto: perVertexLanes), in `spare` when
+// it is large enough. Throws Cancelled.
 ClosedMatrix perVertexClosure(const Adjacency& g, bool symmetric, Lanes lanes, Isa isa, int threads,
-                              SearchControl* control = nullptr, std::vector<int32_t> order = {});
+                              SearchControl* control = nullptr, std::vector<int32_t> order = {},
+                              BigArray<std::byte> spare = {});
 
 }  // namespace velorn

@@ -91,11 +91,18 @@ BigArray<int32_t> arrayOf(const std::vector<int32_t>& d)
     return a;
 }
 
+// With `reused`, the rows go into memory left full of other bytes, as
+// Floyd-Warshall's lanes leave it when the plan turns to the searches.
 ClosedMatrix perVertexWith(const std::vector<int32_t>& d, int32_t n, Lanes lanes, Isa isa, int threads,
-                           SearchControl* control = nullptr)
+                           SearchControl* control = nullptr, bool reused = false)
 {
     const Adjacency g = adjacencyOf(d.data(), n);
-    return perVertexClosure(g, isSymmetric(g), lanes, isa, threads, control);
+    BigArray<std::byte> spare;
+    if (reused) {
+        spare = BigArray<std::byte>(static_cast<size_t>(n) * n * 4 + 4096);
+        std::fill_n(spare.data(), spare.size(), std::byte{0xA5});
+    }
+    return perVertexClosure(g, isSymmetric(g), lanes, isa, threads, control, {}, std::move(spare));
 }
 
 void expectRows(const ClosedMatrix& m, const std::vector<int32_t>& want, const std::string& what)
@@ -141,11 +148,14 @@ TEST(SparsePaths, EveryPathMatchesTheTextbookLoop)
                 for (const Isa isa : {Isa::Plain, Isa::Avx2, Isa::Avx512}) {
                     if (!isaSupported(isa)) continue;
                     const std::string where = " isa " + std::to_string(static_cast<int>(isa)) + " lanes ";
-                    for (const Lanes lanes : perVertexLanes) {
-                        const ClosedMatrix m = perVertexWith(g.d, n, lanes, isa, 2);
-                        EXPECT_EQ(m.algorithm(), Algorithm::PerVertex);
-                        expectRows(m, want, g.name + " per-vertex" + where + std::to_string(static_cast<int>(lanes)));
-                    }
+                    for (const Lanes lanes : perVertexLanes)
+                        for (const bool reused : {false, true}) {
+                            const ClosedMatrix m = perVertexWith(g.d, n, lanes, isa, 2, nullptr, reused);
+                            EXPECT_EQ(m.algorithm(), Algorithm::PerVertex);
+                            expectRows(m, want,
+                                       g.name + " per-vertex" + where + std::to_string(static_cast<int>(lanes)) +
+                                           (reused ? " in reused memory" : ""));
+                        }
                     for (const Lanes lanes : floydLanes)
                         for (const bool halves : {false, symmetric})
                             expectRows(floydWarshallClosure(arrayOf(g.d), n, lanes, halves, isa, 2), want,
