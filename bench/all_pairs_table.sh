@@ -16,7 +16,7 @@
 # a machine without AVX-512. WARM_MIB=M in the environment first writes M
 # MiB in a process of its own before each run ("velorn-bench touch M 1"):
 # on a virtual machine whose host takes back the memory the guest frees,
-# a run's first use of fresh memory costs up to 2 ms a MiB, and which run
+# a run's first use of fresh memory costs up to 2.7 ms a MiB, and which run
 # pays it depends on what ran just before; the runs then start alike, on
 # memory recently used, as on a machine that keeps its memory.
 set -euo pipefail

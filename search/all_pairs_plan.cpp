@@ -189,9 +189,11 @@ public:
         // sources can hold much of the work (the first fifth of it in the
         // first 1 % on a road-like graph), then sixteenths up to the half
         // and eighths beyond, where the work still falls steeply along the
-        // order: wider strata there misjudged it by up to 1.6 x with two
-        // samples each (2000 and 4000 vertices, eight kinds of graph). Each
-        // stratum is sampled alike and weighs by its size.
+        // order: with two samples each, the ten strata before these (eighths
+        // from three eighths on) misjudged it by 0.78 to 1.94 x, these by
+        // 0.83 to 1.26 x (2000 and 4000 vertices, eight kinds of graph, against
+        // the work of every source). Each stratum is sampled alike and
+        // weighs by its size.
         bounds_ = {0};
         for (int shift = 6; shift >= 3; --shift)
             if ((n >> shift) > bounds_.back()) bounds_.push_back(n >> shift);
@@ -237,7 +239,7 @@ private:
         }
         // On every core. The first round also times the real search's
         // rate, once the graph is in cache as the real searches find it:
-        // the work searches' own steps cost 1.1 to 1.4 x as much (2000
+        // the work searches' own rate was 0.8 to 1.4 x of it (2000 and 4000
         // vertices, 2 % of the pairs, geometric neighbourhoods, clusters).
         const auto t0 = std::chrono::steady_clock::now();
         std::vector<SearchWork> found(positions.size());
@@ -390,7 +392,7 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
             }
             // The searches' rows go where the lanes were: that memory has
             // been written, while fresh memory costs page faults (up to
-            // 2 ms a MiB on a virtual machine backed lazily by its host).
+            // 2.7 ms a MiB on a virtual machine backed lazily by its host).
             spare = floyd->abandon();
         } else {
             p.floydSeconds = floor;

@@ -55,18 +55,11 @@ size_t laneBytes(Lanes lanes)
     return 4;
 }
 
-ClosedMatrix::ClosedMatrix(int32_t n, size_t rows, size_t stride, Algorithm algorithm, Lanes lanes, int32_t cap)
-    : n_(n), stride_(stride), algorithm_(algorithm), lanes_(lanes), cap_(cap), data_(rows * stride * laneBytes(lanes))
-{
-    assert(n >= 0 && rows >= static_cast<size_t>(n) && stride >= static_cast<size_t>(n) && lanes != Lanes::U17 &&
-           lanes != Lanes::Auto);
-}
-
 namespace {
 
 BigArray<std::byte> reuseOrMake(BigArray<std::byte>&& spare, size_t bytes)
 {
-    if (spare.size() >= bytes) return std::move(spare);
+    if (bytes > 0 && spare.size() >= bytes) return std::move(spare);
     spare.reset();
     return BigArray<std::byte>(bytes);
 }
@@ -80,6 +73,11 @@ ClosedMatrix::ClosedMatrix(int32_t n, size_t rows, size_t stride, Algorithm algo
 {
     assert(n >= 0 && rows >= static_cast<size_t>(n) && stride >= static_cast<size_t>(n) && lanes != Lanes::U17 &&
            lanes != Lanes::Auto);
+}
+
+ClosedMatrix::ClosedMatrix(int32_t n, size_t rows, size_t stride, Algorithm algorithm, Lanes lanes, int32_t cap)
+    : ClosedMatrix(n, rows, stride, algorithm, lanes, cap, {})
+{
 }
 
 ClosedMatrix ClosedMatrix::make17(int32_t n, Algorithm algorithm) { return make17(n, algorithm, {}); }

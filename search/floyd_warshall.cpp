@@ -209,13 +209,23 @@ struct Blocked final : FloydWarshallRun::Impl {
                 if (i != kb && j != kb) pairs.emplace_back(i, j);
     }
 
-    void products(int kb)
+    // Returns the threads' CPU seconds, each timed once: a product of 64
+    // 32-bit lanes takes a few microseconds, not much above the clock's
+    // own cost.
+    double products(int kb)
     {
         targets(kb);
-        parallelFor(pairs.size(), threads, [&](size_t p) {
-            const auto [i, j] = pairs[p];
-            k.product(blk(i, j), ld, blk(i, kb), ld, blk(kb, j), ld, bs);
+        std::atomic<size_t> next{0};
+        std::atomic<double> seconds{0};
+        parallelFor(std::min(static_cast<size_t>(threads), pairs.size()), threads, [&](size_t) {
+            const double s0 = threadSeconds();
+            for (size_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pairs.size();) {
+                const auto [i, j] = pairs[p];
+                k.product(blk(i, j), ld, blk(i, kb), ld, blk(kb, j), ld, bs);
+            }
+            seconds += threadSeconds() - s0;
         });
+        return seconds;
     }
 
     // Pivot block 0 in full, timed on every thread: run() goes on from
@@ -225,20 +235,7 @@ struct Blocked final : FloydWarshallRun::Impl {
     {
         if (first > 0 || nb == 0) return predicted;
         const double panelSeconds = panels(0);
-        targets(0);
-        // Each thread every threads-th product, timed once: a product of
-        // 64 32-bit lanes takes a few microseconds, not much above the
-        // clock's own cost.
-        std::atomic<double> productSeconds{0};
-        const size_t count = pairs.size();
-        parallelFor(static_cast<size_t>(threads), threads, [&](size_t t) {
-            const double s0 = threadSeconds();
-            for (size_t p = t; p < count; p += static_cast<size_t>(threads)) {
-                const auto [i, j] = pairs[p];
-                k.product(blk(i, j), ld, blk(i, 0), ld, blk(0, j), ld, bs);
-            }
-            productSeconds += threadSeconds() - s0;
-        });
+        const double productSeconds = products(0);
         first = 1;
         // The mirror at the end costs about one more pivot's panels.
         predicted = ((nb - 1) * (panelSeconds + productSeconds) + (symmetric ? panelSeconds : 0)) / threads;

@@ -324,7 +324,6 @@ std::vector<SearchWork> SearchWorkProbe::work(const std::vector<int32_t>& positi
     std::vector<int32_t>& offered = impl_->offered;
     std::vector<int32_t>& covered = impl_->covered;
     BucketQueue& queue = impl_->queue;
-    const size_t sn = static_cast<size_t>(g.n);
     // Over the shortest paths found so far to each vertex: the earliest key
     // at which an expanded vertex offers it its distance (then the real
     // search queues it at that key), and the earliest at which a stored row
@@ -339,13 +338,12 @@ std::vector<SearchWork> SearchWorkProbe::work(const std::vector<int32_t>& positi
     // an offer that comes after a cover never takes the vertex.
     std::vector<SearchWork> out;
     for (const int32_t p : positions) {
-        assert(p >= 0 && static_cast<size_t>(p) < sn);
+        assert(p >= 0 && p < g.n);
         const int32_t source = order[static_cast<size_t>(p)];
         std::fill(dist.begin(), dist.end(), kNoPath);
         std::fill(offered.begin(), offered.end(), kNever);
         std::fill(covered.begin(), covered.end(), kNever);
         SearchWork w;
-        const double t0 = threadSeconds();
         queue.restart();
         dist[static_cast<size_t>(source)] = 0;
         queue.set(source, 0);
@@ -357,7 +355,6 @@ std::vector<SearchWork> SearchWorkProbe::work(const std::vector<int32_t>& positi
             if (key != dist[su]) continue;
             waitingOffers -= offered[su] < covered[su];
             const uint32_t begin = g.first[su], end = g.first[su + 1];
-            w.fullSteps += 1 + (end - begin);
             const bool taken = u == source || offered[su] < covered[su];
             const bool stored = position[su] < p;
             const bool expanded = taken && !stored;
@@ -383,7 +380,6 @@ std::vector<SearchWork> SearchWorkProbe::work(const std::vector<int32_t>& positi
             }
             if (waitingOffers == 0) break;
         }
-        w.seconds = threadSeconds() - t0;
         while (!queue.empty()) queue.pop(key);
         out.push_back(w);
     }

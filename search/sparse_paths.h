@@ -86,10 +86,8 @@ void searchFromEachVertex(const Adjacency& g, const std::vector<int32_t>& order,
 // them, and stops once no vertex left can be reached that way.
 struct SearchWork {
     int64_t expanded = 0;
-    int64_t edges = 0;      // edges of the expanded vertices
+    int64_t edges = 0;  // edges of the expanded vertices
     int64_t rowReads = 0;
-    int64_t fullSteps = 0;  // vertices taken and edges looked at by that search
-    double seconds = 0;     // CPU seconds of that search (its set-up excluded)
 };
 
 // The searches of SearchWork, on working arrays kept from one call to the
@@ -109,7 +107,7 @@ public:
 
     // CPU seconds of a step (a vertex taken or an edge looked at) of the
     // real search from `source` with no row stored: the work searches keep
-    // more per vertex and run slower.
+    // more per vertex, and their own rate is not the real one.
     double stepSeconds(int32_t source);
 
 private:
@@ -117,6 +115,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// SearchWorkProbe(g, order).work(positions).
 std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
                                    const std::vector<int32_t>& positions);
 
