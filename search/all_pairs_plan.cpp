@@ -70,13 +70,13 @@ constexpr double kCachedRowBytes = 64 << 20;
 constexpr int kMaxRounds = 8;
 
 // Floyd-Warshall is taken only when it is predicted this much faster than
-// the searches. Its prediction is of work already begun and timed (within
-// 0.9 to 1.1 x of what the closure then took at 2000 and 4000 vertices);
-// the searches' was 0.91 to 1.29 x of theirs on the graphs of many edges
-// a vertex where the two meet (2 % of the pairs, geometric neighbourhoods,
-// clusters; 2000 and 4000 vertices, both cores), the excess in the step
-// rate, which the real searches beat once earlier rows keep most
-// distances from falling.
+// the searches. Its prediction is of work already begun and timed (0.94 to
+// 1.13 x of what the closure then took, four runs at 2000 and 4000
+// vertices); the searches' was 0.91 to 1.42 x of theirs on the graphs of
+// many edges a vertex where the two meet (2 % of the pairs, geometric
+// neighbourhoods, clusters; 2000 and 4000 vertices, both cores), the
+// excess in the step rate, which the real searches beat once earlier rows
+// keep most distances from falling.
 constexpr double kSearchesMargin = 1.15;
 
 // The closure over its block products hot in cache, at the least: with
