@@ -39,8 +39,11 @@ namespace {
 
 // 256 bytes a block row: one register tile wide with 64-byte vectors, and
 // a block of 64 (32-bit), 128 (16-bit) or 256 (8-bit) lanes squared stays
-// within 16 .. 64 KiB, so the three blocks of a product sit in L2.
+// within 16 .. 64 KiB, so the three blocks of a product sit in L2, and a
+// 16 KiB or 32 KiB operand in the first-level cache once rows are padded
+// (see floydShape).
 constexpr size_t kBlockRowBytes = 256;
+constexpr size_t kCacheLine = 64;
 
 template <typename T>
 struct KernelSet {
@@ -73,10 +76,11 @@ struct Blocked final : FloydWarshallRun::Impl {
         : k(kernelsFor<T>(isa)), threads(std::max(threadCount, 1)), symmetric(symmetric)
     {
         const FloydShape shape = floydShape(n, lanes);
-        ld = shape.stride();
+        side = shape.side();
+        ld = shape.stride;
         bs = shape.block;
         nb = shape.blocks;
-        m = ClosedMatrix(n, ld, ld, Algorithm::FloydWarshall, lanes, static_cast<T>(floydCap(lanes)));
+        m = ClosedMatrix(n, side, ld, Algorithm::FloydWarshall, lanes, static_cast<T>(floydCap(lanes)));
         D = m.lanes<T>();
     }
 
@@ -85,14 +89,14 @@ struct Blocked final : FloydWarshallRun::Impl {
     {
         const T cap = static_cast<T>(floydCap(lanes));
         // Padding vertices are isolated: no path to or from them.
-        for (size_t i = 0; i < ld; ++i) {
+        for (size_t i = 0; i < side; ++i) {
             T* row = D + i * ld;
             size_t j = 0;
             if (i < static_cast<size_t>(n)) {
                 const int32_t* src = d.data() + i * static_cast<size_t>(n);
                 for (; j < static_cast<size_t>(n); ++j) row[j] = static_cast<T>(std::min<int32_t>(src[j], cap));
             }
-            std::fill(row + j, row + ld, cap);
+            std::fill(row + j, row + side, cap);
             if (i >= static_cast<size_t>(n)) row[i] = 0;
             // The weights go as the lanes fill: at 9999 vertices both whole
             // would be 500 MB on top of the tables.
@@ -107,9 +111,9 @@ struct Blocked final : FloydWarshallRun::Impl {
         : Blocked(g.n, lanes, symmetric, isa, threadCount)
     {
         const T cap = static_cast<T>(floydCap(lanes));
-        for (size_t i = 0; i < ld; ++i) {
+        for (size_t i = 0; i < side; ++i) {
             T* row = D + i * ld;
-            std::fill(row, row + ld, cap);
+            std::fill(row, row + side, cap);
             row[i] = 0;
             if (i >= static_cast<size_t>(g.n)) continue;
             for (uint32_t e = g.first[i]; e < g.first[i + 1]; ++e) {
@@ -248,7 +252,7 @@ struct Blocked final : FloydWarshallRun::Impl {
         // costs the same.
         if (control) {
             control->done = static_cast<int64_t>(first) * bs;
-            control->total = static_cast<int64_t>(ld);
+            control->total = static_cast<int64_t>(side);
         }
         for (int kb = first; kb < nb; ++kb) {
             checkCancel(control);
@@ -267,7 +271,7 @@ struct Blocked final : FloydWarshallRun::Impl {
     KernelSet<T> k;
     int threads;
     bool symmetric;
-    size_t ld = 0;
+    size_t side = 0, ld = 0;
     int bs = 0, nb = 0;
     T* D = nullptr;
     std::vector<std::pair<int, int>> pairs;
@@ -330,6 +334,12 @@ FloydShape floydShape(int32_t n, Lanes lanes)
     s.block = static_cast<int>(kBlockRowBytes / laneBytes(lanes == Lanes::U17 ? Lanes::I32 : lanes));
     s.blocks = static_cast<int>((static_cast<size_t>(std::max(n, 0)) + static_cast<size_t>(s.block) - 1) /
                                 static_cast<size_t>(s.block));
+    // A cache line past the blocks: rows a multiple of 4 KiB apart fall in
+    // the same few sets of the first-level cache, so a product's operand
+    // block could not stay there. At 2000 vertices in 16-bit lanes (rows
+    // 4 KiB apart unpadded) the closure took 0.034 s, padded 0.022 s; at
+    // 4000, 0.19 s and 0.14 s (AVX-512, 2 cores).
+    s.stride = s.side() + static_cast<size_t>(kCacheLine) / laneBytes(lanes == Lanes::U17 ? Lanes::I32 : lanes);
     return s;
 }
 

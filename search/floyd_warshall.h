@@ -29,11 +29,13 @@ namespace velorn {
 int32_t floydCap(Lanes lanes);
 
 // How the closure cuts an n-vertex matrix in `lanes`: square blocks of
-// `block` lanes, `blocks` of them a side (padding included).
+// `block` lanes, `blocks` of them a side (padding included), rows
+// `stride` lanes apart.
 struct FloydShape {
     int block = 0;
     int blocks = 0;
-    size_t stride() const { return static_cast<size_t>(block) * static_cast<size_t>(blocks); }
+    size_t stride = 0;
+    size_t side() const { return static_cast<size_t>(block) * static_cast<size_t>(blocks); }
 };
 FloydShape floydShape(int32_t n, Lanes lanes);
 

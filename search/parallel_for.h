@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "search/worker_pool.h"
+
 namespace velorn {
 
 // Runs body(index) for every index below count on `threads` threads, the
-// caller's among them.
+// caller's among them: kept ones when they are free.
 template <typename Body>
 void parallelFor(size_t count, int threads, const Body& body)
 {
@@ -20,6 +22,8 @@ void parallelFor(size_t count, int threads, const Body& body)
         for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) body(k);
     };
     const int extra = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count)) - 1;
+    if (extra <= 0) return work();
+    if (runOnKeptThreads(extra, work)) return;
     std::vector<std::jthread> helpers;
     for (int t = 0; t < extra; ++t) helpers.emplace_back(work);
     work();
