@@ -70,9 +70,10 @@ constexpr double kCachedRowBytes = 64 << 20;
 constexpr int kMaxRounds = 8;
 
 // Floyd-Warshall is taken only when it is predicted this much faster than
-// the searches. Its prediction is of work already begun and timed (0.94 to
-// 1.13 x of what the closure then took, four runs at 2000 and 4000
-// vertices); the searches' was 0.91 to 1.42 x of theirs on the graphs of
+// the searches. Its prediction is of work already begun and timed (the
+// rest of the closure then took 0.84 to 1.10 x of it: 2000 and 4000
+// vertices, 8- and 16-bit lanes, the lowest in a process's first closure);
+// the searches' was 0.91 to 1.42 x of theirs on the graphs of
 // many edges a vertex where the two meet (2 % of the pairs, geometric
 // neighbourhoods, clusters; 2000 and 4000 vertices, both cores), the
 // excess in the step rate, which the real searches beat once earlier rows

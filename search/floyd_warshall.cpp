@@ -156,14 +156,15 @@ struct Blocked final : FloydWarshallRun::Impl {
     // The diagonal block of pivot block kb, then the row and the column
     // through it. A panel block is both the target and an operand, so it
     // is copied first; products must not overlap. Returns the threads'
-    // CPU seconds.
+    // CPU seconds; *closeSeconds receives the diagonal block's, and
+    // *rowSeconds the row's transposes' when symmetric.
     //
     // Symmetric: only the blocks on and below the diagonal are kept up to
     // date, and the matrix stays symmetric after every pivot. So the
     // column's blocks above the diagonal are first taken from the row,
     // transposed; the column is then closed, and the row is the column
     // transposed, which costs a copy instead of a product.
-    double panels(int kb)
+    double panels(int kb, double* closeSeconds = nullptr, double* rowSeconds = nullptr)
     {
         std::atomic<double> seconds{0};
         if (symmetric) {
@@ -176,6 +177,7 @@ struct Blocked final : FloydWarshallRun::Impl {
         const double c0 = threadSeconds();
         k.close(blk(kb, kb), ld, bs);
         seconds += threadSeconds() - c0;
+        if (closeSeconds) *closeSeconds = threadSeconds() - c0;
         const int kinds = symmetric ? 1 : 2;
         parallelFor(static_cast<size_t>(kinds * nb), threads, [&](size_t p) {
             const int other = static_cast<int>(p) % nb;
@@ -193,12 +195,15 @@ struct Blocked final : FloydWarshallRun::Impl {
             seconds += threadSeconds() - s0;
         });
         if (symmetric) {
+            std::atomic<double> row{0};
             parallelFor(static_cast<size_t>(nb), threads, [&](size_t j) {
                 if (static_cast<int>(j) == kb) return;
                 const double s0 = threadSeconds();
                 transpose(blk(kb, static_cast<int>(j)), blk(static_cast<int>(j), kb));
-                seconds += threadSeconds() - s0;
+                row += threadSeconds() - s0;
             });
+            seconds += row;
+            if (rowSeconds) *rowSeconds = row;
         }
         return seconds;
     }
@@ -235,14 +240,25 @@ struct Blocked final : FloydWarshallRun::Impl {
     // Pivot block 0 in full, timed on every thread: run() goes on from
     // pivot block 1, so what the prediction costs is not spent twice when
     // the closure runs.
+    //
+    // Every pivot block costs what the first did, but for two things the
+    // first lacks: the diagonal block is closed on one thread while the
+    // others wait, and when symmetric, pivot block kb first takes kb
+    // blocks of its column from its row, then the mirror at the end takes
+    // nb (nb - 1) / 2, each a transpose as the first block's row took
+    // nb - 1 of. Uncounted, the rest of the closure took 1.20 to 1.24 x
+    // the prediction (2000 vertices, 16-bit lanes, warm runs) and 1.08 to
+    // 1.10 x at 4000; counted, 1.01 to 1.10 x and 0.98 to 1.07 x.
     double predict() override
     {
         if (first > 0 || nb == 0) return predicted;
-        const double panelSeconds = panels(0);
+        double closeSeconds = 0, rowSeconds = 0;
+        const double panelSeconds = panels(0, &closeSeconds, &rowSeconds);
         const double productSeconds = products(0);
         first = 1;
-        // The mirror at the end costs about one more pivot's panels.
-        predicted = ((nb - 1) * (panelSeconds + productSeconds) + (symmetric ? panelSeconds : 0)) / threads;
+        const double transposes = symmetric ? rowSeconds * nb : 0;  // 2 x (nb (nb - 1) / 2) / (nb - 1)
+        predicted = (nb - 1) * closeSeconds +
+                    ((nb - 1) * (panelSeconds - closeSeconds + productSeconds) + transposes) / threads;
         return predicted;
     }
 
