@@ -251,6 +251,38 @@ TEST(SparsePaths, SplittingOrderPlacesEveryVertexOnce)
     }
 }
 
+// The lists' answer is the matrix's, also where one changed entry breaks
+// the mirror: a weight, a one-way edge, or an edge moved so that every
+// vertex keeps as many edges each way.
+TEST(SparsePaths, ListsAreSymmetricExactlyWhenTheMatrixIs)
+{
+    const auto matrixSymmetric = [](const std::vector<int32_t>& d, int n) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (d[static_cast<size_t>(i) * n + j] != d[static_cast<size_t>(j) * n + i]) return false;
+        return true;
+    };
+    std::mt19937 rng(21);
+    for (int round = 0; round < 200; ++round) {
+        const int n = static_cast<int>(rng() % 12) + 1;
+        Graph g = makeGraph(round % 3 ? Kind::Random : Kind::Zero, n, 0.4, round % 2 == 0, rng);
+        const int i = static_cast<int>(rng() % n), j = static_cast<int>(rng() % n);
+        int32_t& at = g.d[static_cast<size_t>(i) * n + j];
+        switch (round % 4) {
+        case 0: break;
+        case 1: if (i != j && at != kNoPath) at += 1; break;  // a weight
+        case 2: if (i != j) at = at == kNoPath ? 5 : kNoPath; break;  // one way
+        case 3: {  // i -> j becomes i -> k: i keeps its count, j and k do not see it
+            const int k = static_cast<int>(rng() % n);
+            int32_t& to = g.d[static_cast<size_t>(i) * n + k];
+            if (i != j && i != k && at != kNoPath && to == kNoPath) std::swap(at, to);
+            break;
+        }
+        }
+        EXPECT_EQ(isSymmetric(adjacencyOf(g.d.data(), n)), matrixSymmetric(g.d, n)) << g.name << " round " << round;
+    }
+}
+
 TEST(SparsePaths, BoundMatchesTheMatrixBound)
 {
     std::mt19937 rng(12);
