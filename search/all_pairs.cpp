@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/isa_dispatch.h"
-#include "base/thread_time.h"
 
 namespace velorn {
 
@@ -137,11 +136,9 @@ AllPairsResult allPairs(const WeightView& weights, SearchControl* control, const
     AllPairsInput input;
     input.n = n;
     if (options.algorithm != Algorithm::FloydWarshall) {
-        const double c0 = threadSeconds();
         input.lists = readLists(weights, options.algorithm == Algorithm::PerVertex
                                              ? std::numeric_limits<uint32_t>::max()
                                              : listEdgeLimit(n));
-        input.readSeconds = threadSeconds() - c0;
     }
     BigArray<int32_t> d;
     if (!input.lists && readMatrix(weights, d)) {

@@ -365,16 +365,16 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     if (forced != Algorithm::PerVertex) {
         // First against a floor of Floyd-Warshall: its products hot in
         // cache, times the least the real closure was ever seen to take over
-        // them, plus setting up its lanes from the lists (counted as two
-        // readings of the weights, which have just been read once into the
-        // lists). A graph whose searches cost less needs no lanes set up to
+        // them. A graph whose searches cost less needs no lanes set up to
         // be sure; past it, what setting up costs is spent, and the two are
-        // compared on what remains.
+        // compared on what remains. Setting up is left out of the floor:
+        // from the lists it took 1 ms of a 20 ms closure at 2000 vertices
+        // (counted as twice the reading of the lists, as it was, it took
+        // the floor above the whole closure there).
         const FloydShape shape = floydShape(n, floydLanesFor(bound));
         const double floor = kClosureOverProducts * static_cast<double>(shape.blocks) * shape.blocks * shape.blocks *
                                  blockProductSeconds(floydLanesFor(bound), options.isa, 1) /
-                                 std::max(1, options.threads) * (symmetric ? 0.5 : 1.0) +
-                             2 * input.readSeconds;
+                                 std::max(1, options.threads) * (symmetric ? 0.5 : 1.0);
         SearchSampler sampler(*g, order, rowLanes, options);
         p.perVertexSeconds = sampler.compare(floor);
         if (p.perVertexSeconds >= floor) {

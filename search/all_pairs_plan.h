@@ -44,7 +44,6 @@ struct AllPairsPlan {
 struct AllPairsInput {
     int32_t n = 0;
     std::optional<Adjacency> lists;
-    double readSeconds = 0;  // CPU seconds the lists took to read
     std::function<BigArray<int32_t>()> matrix;
 };
 

@@ -401,14 +401,15 @@ double SearchWorkProbe::stepSeconds(int32_t source)
     const std::unique_ptr<std::atomic<bool>[]> known(new std::atomic<bool>[sn]);
     for (size_t v = 0; v < sn; ++v) known[v].store(false, std::memory_order_relaxed);
     std::vector<int32_t>& dist = impl_->dist;
-    // Timed the second time: the first grows the queue to every key, in
-    // fresh memory the real searches reach only gradually.
-    double seconds = 0;
-    for (int round = 0; round < 2; ++round) {
+    // The best of three after the first: the first grows the queue to
+    // every key, in fresh memory the real searches reach only gradually,
+    // and one timing alone varied by 15 % from run to run.
+    double seconds = 1e30;
+    for (int round = 0; round < 4; ++round) {
         std::fill(dist.begin(), dist.end(), kNoPath);
         const double t0 = threadSeconds();
         searchFrom(g, source, dist.data(), impl_->queue, known.get(), none);
-        seconds = threadSeconds() - t0;
+        if (round > 0) seconds = std::min(seconds, threadSeconds() - t0);
     }
     // Every vertex reached is taken once, with all its edges.
     int64_t steps = 0;
