@@ -111,16 +111,20 @@ struct Blocked final : FloydWarshallRun::Impl {
         : Blocked(g.n, lanes, symmetric, isa, threadCount)
     {
         const T cap = static_cast<T>(floydCap(lanes));
-        for (size_t i = 0; i < side; ++i) {
-            T* row = D + i * ld;
-            std::fill(row, row + side, cap);
-            row[i] = 0;
-            if (i >= static_cast<size_t>(g.n)) continue;
-            for (uint32_t e = g.first[i]; e < g.first[i + 1]; ++e) {
-                const Adjacency::Edge edge = g.edges[e];
-                row[edge.to] = std::min(row[edge.to], static_cast<T>(std::min<int32_t>(edge.weight, cap)));
+        // On every thread, a block row each: the plan sets these lanes up
+        // before it knows whether they will be used.
+        parallelFor(static_cast<size_t>(nb), threads, [&](size_t blockRow) {
+            for (size_t i = blockRow * static_cast<size_t>(bs); i < (blockRow + 1) * static_cast<size_t>(bs); ++i) {
+                T* row = D + i * ld;
+                std::fill(row, row + side, cap);
+                row[i] = 0;
+                if (i >= static_cast<size_t>(g.n)) continue;
+                for (uint32_t e = g.first[i]; e < g.first[i + 1]; ++e) {
+                    const Adjacency::Edge edge = g.edges[e];
+                    row[edge.to] = std::min(row[edge.to], static_cast<T>(std::min<int32_t>(edge.weight, cap)));
+                }
             }
-        }
+        });
     }
 
     T* blk(int i, int j) const { return D + static_cast<size_t>(i) * bs * ld + static_cast<size_t>(j) * bs; }
