@@ -180,8 +180,9 @@ struct Blocked final : FloydWarshallRun::Impl {
         }
         const double c0 = threadSeconds();
         k.close(blk(kb, kb), ld, bs);
-        seconds += threadSeconds() - c0;
-        if (closeSeconds) *closeSeconds = threadSeconds() - c0;
+        const double closed = threadSeconds() - c0;
+        seconds += closed;
+        if (closeSeconds) *closeSeconds = closed;
         const int kinds = symmetric ? 1 : 2;
         parallelFor(static_cast<size_t>(kinds * nb), threads, [&](size_t p) {
             const int other = static_cast<int>(p) % nb;
