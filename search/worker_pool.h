@@ -1,6 +1,6 @@
 // Threads kept for parallelFor between calls. Starting a thread cost 60 to
 // 75 us on a 2-core virtual machine, and Floyd-Warshall starts up to four
-// rounds of work a pivot block: 64 at 2000 vertices, about 4 ms of a 40 ms
+// rounds of work a pivot block: 64 at 2000 vertices, about 4 ms of a 37 ms
 // closure, none of it in the threads' CPU time the plan predicts from.
 #pragma once
 
