@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/search_control.h"
 #include "search/all_pairs_plan.h"
 #include "search/closed_matrix.h"
-#include "search/search_control.h"
 #include "search/weight_view.h"
 
 namespace velorn {

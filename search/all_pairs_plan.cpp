@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/graph_rules.h"
 #include "base/thread_time.h"
 #include "search/distance_bounds.h"
 #include "search/floyd_warshall.h"
-#include "search/graph_rules.h"
 #include "search/row_kernels.h"
 #include "search/sparse_paths.h"
 

@@ -11,9 +11,9 @@
 
 #include "base/big_memory.h"
 #include "base/cpu_features.h"
+#include "base/parallel_for.h"
+#include "base/search_control.h"
 #include "search/closed_matrix.h"
-#include "search/parallel_for.h"
-#include "search/search_control.h"
 #include "search/sparse_paths.h"
 
 namespace velorn {

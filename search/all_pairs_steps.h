@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/search_control.h"
+#include "base/search_control.h"
 #include "search/weight_view.h"
 
 namespace velorn {

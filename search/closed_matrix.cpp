@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/cpu_features.h"
-#include "search/graph_rules.h"
+#include "base/graph_rules.h"
 #include "search/row_kernels.h"
 
 namespace velorn {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "search/graph_rules.h"
-#include "search/parallel_for.h"
+#include "base/graph_rules.h"
+#include "base/parallel_for.h"
 
 namespace velorn {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "base/cpu_features.h"
+#include "base/search_control.h"
 #include "search/paths.h"
-#include "search/search_control.h"
 #include "search/weight_view.h"
 
 namespace velorn {

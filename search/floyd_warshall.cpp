@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/graph_rules.h"
 #include "base/isa_dispatch.h"
+#include "base/parallel_for.h"
 #include "base/thread_time.h"
-#include "search/graph_rules.h"
-#include "search/parallel_for.h"
 
 namespace velorn {
 

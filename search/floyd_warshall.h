@@ -19,8 +19,8 @@
 
 #include "base/big_memory.h"
 #include "base/cpu_features.h"
+#include "base/search_control.h"
 #include "search/closed_matrix.h"
-#include "search/search_control.h"
 #include "search/sparse_paths.h"
 
 namespace velorn {

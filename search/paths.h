@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "search/graph_rules.h"
+#include "base/graph_rules.h"
 
 namespace velorn {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/graph_rules.h"
 #include "base/isa_dispatch.h"
-#include "search/graph_rules.h"
 
 namespace velorn {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/graph_rules.h"
+#include "base/graph_rules.h"
+#include "base/search_control.h"
 #include "search/relax_kernels.h"
-#include "search/search_control.h"
 #include "search/weight_view.h"
 
 namespace velorn {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/search_control.h"
+#include "base/search_control.h"
 #include "search/single_source.h"
 #include "search/weight_view.h"
 

@@ -12,8 +12,8 @@
 #include <queue>
 #include <thread>
 
+#include "base/graph_rules.h"
 #include "base/thread_time.h"
-#include "search/graph_rules.h"
 #include "search/row_kernels.h"
 
 namespace velorn {

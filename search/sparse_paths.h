@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "base/cpu_features.h"
+#include "base/search_control.h"
 #include "search/closed_matrix.h"
-#include "search/search_control.h"
 
 namespace velorn {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/graph_rules.h"
+#include "base/graph_rules.h"
 
 namespace velorn {
 

@@ -18,6 +18,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "derived/search_commands.h"
+#include "document/random_fill.h"
+#include "document/weight_rule.h"
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
 #include "shell/context_menu.h"
@@ -31,9 +34,6 @@
 #include "shell/steps_window.h"
 #include "shell/string_grid.h"
 #include "shell/window_keys.h"
-#include "tables/random_fill.h"
-#include "tables/search_commands.h"
-#include "tables/weight_rule.h"
 
 TForm1* Form1 = nullptr;
 
@@ -150,7 +150,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     bindClick(Deikstra, &TForm1::DeikstraClick);
     bindClick(Floid, &TForm1::FloidClick);
     bindClick(Help, &TForm1::HelpClick);
-    resultPaths = new velorn::ResultPaths(tables, StringGrid1, StringGrid2, this);
+    resultPaths = new velorn::ResultPaths(tables, exactRoutes, StringGrid1, StringGrid2, this);
     auto* graphKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(graphKey, &QShortcut::activated, this, &TForm1::showGraph);
 
@@ -158,7 +158,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     // control, as if typed.
     auto setCount = [this](int32_t n) { SpinEdit1->setText(QString::number(n)); };
     transfer_ = std::make_unique<velorn::DataTransfer>(
-        velorn::DataTransfer::Window{tables, StringGrid1, StringGrid2, this, setCount});
+        velorn::DataTransfer::Window{tables, exactRoutes, StringGrid1, StringGrid2, this, setCount});
     setAcceptDrops(true);
 
     // A typed weight is one step from the editor's opening to its close.

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "tables/matrix_tables.h"
+#include "derived/exact_routes.h"
+#include "document/matrix_tables.h"
 
 class QFrame;
 class QLabel;
@@ -33,6 +34,8 @@ public:
     ~TForm1() override;
 
     velorn::MatrixTables tables;
+    // Exact routes behind "~" results; forgets them as the weights change.
+    velorn::ExactRoutes exactRoutes{tables};
 
     velorn::StringGrid* StringGrid1 = nullptr;
     velorn::SpinEdit* SpinEdit1;

@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "derived/exact_routes.h"
+#include "derived/search_commands.h"
+#include "document/matrix_tables.h"
+#include "exports/results_file.h"
+#include "exports/search_steps_text.h"
 #include "shell/command_output.h"
-#include "tables/exact_routes.h"
-#include "tables/graph_text.h"
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
-#include "tables/results_file.h"
-#include "tables/search_commands.h"
-#include "tables/search_steps_text.h"
+#include "text/int_text.h"
+#include "text/text_sink.h"
 
 namespace velorn {
 
@@ -99,6 +99,7 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
         const std::optional<WeightsFile> w = readWeightsForCommand(a.file, a.labels);
         if (!w) return 1;
         MatrixTables t;
+        ExactRoutes exact(t);
         loadIntoTables(t, *w);
         const int32_t n = t.StringGrid1.colCount() - 1;
         if (!a.allPairs && startVertex > n)
@@ -125,7 +126,7 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
             origin.start = startVertex;
             runSingleSource(t, FormatInt(n));
         }
-        const ResultSource source{t.StringGrid1, t.StringGrid2, origin, t.names(), &t.exactRoutes()};
+        const ResultSource source{t.StringGrid1, t.StringGrid2, origin, t.names(), &exact};
         const ResultsType type = a.asShown ? ResultsType::AsShown : ResultsType::Numbers;
         writeOutput(a.output, [&](TextSink& sink) { writeResults(source, type, sink); });
     } catch (const std::bad_alloc&) {

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "document/input_block.h"
+#include "document/matrix_tables.h"
 #include "shell/save_file_sink.h"
-#include "tables/graph_text.h"
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
+#include "text/int_text.h"
+#include "text/text_sink.h"
 
 namespace velorn {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tables/weights_file.h"
+#include "exports/weights_file.h"
 
 namespace velorn {
 

@@ -4,10 +4,10 @@
 #include <QMenu>
 #include <QPoint>
 
+#include "document/history.h"
 #include "shell/data_transfer.h"
 #include "shell/error_box.h"
 #include "shell/string_grid.h"
-#include "tables/history.h"
 
 namespace velorn {
 

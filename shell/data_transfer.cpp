@@ -16,17 +16,20 @@
 #include <new>
 #include <stdexcept>
 
+#include "document/input_block.h"
+#include "document/paste.h"
+#include "exports/graph_export.h"
+#include "exports/results_file.h"
+#include "exports/routes_file.h"
+#include "exports/table_text.h"
+#include "formats/graph_reader.h"
 #include "shell/error_box.h"
 #include "shell/read_boxes.h"
 #include "shell/save_file_sink.h"
 #include "shell/search_progress.h"
 #include "shell/string_grid.h"
-#include "tables/graph_export.h"
-#include "tables/graph_reader.h"
-#include "tables/graph_text.h"
-#include "tables/int_text.h"
-#include "tables/results_file.h"
-#include "tables/routes_file.h"
+#include "text/int_text.h"
+#include "text/text_sink.h"
 
 namespace velorn {
 
@@ -346,7 +349,7 @@ bool DataTransfer::saveWeights()
 ResultSource DataTransfer::resultSource() const
 {
     const MatrixTables& t = w_.tables;
-    return {t.StringGrid1, t.StringGrid2, t.resultOrigin(), t.names(), t.resultsStale() ? nullptr : &t.exactRoutes()};
+    return {t.StringGrid1, t.StringGrid2, t.resultOrigin(), t.names(), t.resultsStale() ? nullptr : &w_.exact};
 }
 
 bool DataTransfer::mayUseResults()
@@ -381,12 +384,12 @@ bool DataTransfer::saveRoutes()
                      [&](TextSink& out, SearchControl& control) { writeRoutes(source, start, out, &control); });
 }
 
-bool DataTransfer::exportGraph(const ExportMarks& marks)
+bool DataTransfer::exportGraph(const EdgeMarks& marks)
 {
     const FileChoice choice = dialogs_.saveAs(w_.widget, QStringLiteral("Export graph"), {kGraphMLType, kDotType});
     if (choice.path.isEmpty()) return false;
     const int32_t n = vertexCount();
-    const GraphFormat format = choice.type == 1 ? GraphFormat::Dot : GraphFormat::GraphML;
+    const ExportFormat format = choice.type == 1 ? ExportFormat::Dot : ExportFormat::GraphML;
     const Table& input = w_.tables.StringGrid1;
     const VertexNames& names = w_.tables.names();
     return writeFile(choice.path, QStringLiteral("Exporting %1...").arg(shownPath(choice.path)),

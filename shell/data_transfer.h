@@ -18,9 +18,10 @@ class QWidget;
 
 namespace velorn {
 
+class ExactRoutes;
 class MatrixTables;
 class StringGrid;
-struct ExportMarks;
+struct EdgeMarks;
 struct ResultSource;
 
 inline constexpr const char* kInfoBoxName = "velornInfoBox";
@@ -49,11 +50,12 @@ void showInfoBox(const QString& text);
 
 class DataTransfer {
 public:
-    // What it needs of the window: the document, its two grids, the window
+    // What it needs of the window: the document, its exact routes, its two grids, the window
     // (parent of the dialogs and boxes), and the count control, whose
     // `setCount` sets the count as if typed.
     struct Window {
         MatrixTables& tables;
+        ExactRoutes& exact;
         StringGrid* input;
         StringGrid* result;
         QWidget* widget;
@@ -84,7 +86,7 @@ public:
     // the row of the result table's current cell.
     bool saveRoutes();
     // The graph as GraphML or DOT, `marks` on its edges.
-    bool exportGraph(const ExportMarks& marks);
+    bool exportGraph(const EdgeMarks& marks);
 
     // Asks before results go out whose weights have changed since the
     // search: true when they may.

@@ -139,7 +139,7 @@ private:
 };
 
 GraphCanvas::GraphCanvas(GraphWindow* window, MatrixTables& tables, ResultPaths* paths)
-    : QWidget(window), window_(window), paths_(paths), scene_(tables)
+    : QWidget(window), window_(window), paths_(paths), scene_(tables, paths ? &paths->exactRoutes() : nullptr)
 {
     setObjectName(QStringLiteral("GraphCanvas"));
     setAccessibleName(QStringLiteral("Graph"));
@@ -708,13 +708,13 @@ QString GraphWindow::caption() const
     const int64_t edges = canvas_->scene().edgeCount();
     QString size = edges < 0 ? QStringLiteral("%1 vertices").arg(vertexCount())
                              : QStringLiteral("%1 vertices, %2 edges").arg(vertexCount()).arg(edges);
-    if (const ExportMarks m = exportMarks(); m.kind == ExportMarks::Tree)
+    if (const EdgeMarks m = exportMarks(); m.kind == EdgeMarks::Tree)
         return QStringLiteral("Shortest paths from vertex %1 (Deikstra); %2.")
             .arg(QString::fromStdString(canvas_->scene().names().label(canvas_->scene().start())), size);
     return QStringLiteral("Graph of %1.").arg(size);
 }
 
-ExportMarks GraphWindow::exportMarks() const { return canvas_->scene().marks(); }
+EdgeMarks GraphWindow::exportMarks() const { return canvas_->scene().marks(); }
 
 namespace {
 

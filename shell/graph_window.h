@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "derived/graph_scene.h"
+#include "document/matrix_tables.h"
+#include "exports/graph_export.h"
 #include "search/paths.h"
 #include "shell/graph_layout.h"
-#include "tables/graph_export.h"
-#include "tables/graph_scene.h"
-#include "tables/matrix_tables.h"
 
 class QLabel;
 class QPushButton;
@@ -91,7 +91,7 @@ public:
     // The caption: the path's text, or the tree's start and the graph's size.
     QString caption() const;
     // The shown path or tree, for an export.
-    ExportMarks exportMarks() const;
+    EdgeMarks exportMarks() const;
 
     // The size question of Save picture…: the width in pixels, 0 when
     // cancelled; `window` is the picture's size at the window's own.

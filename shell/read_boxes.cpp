@@ -6,12 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "formats/graph_format.h"
+#include "formats/graph_reader.h"
+#include "formats/matrix_reader.h"
 #include "shell/data_transfer.h"
 #include "shell/error_box.h"
 #include "shell/search_progress.h"
-#include "tables/graph_format.h"
-#include "tables/graph_reader.h"
-#include "tables/matrix_reader.h"
 
 namespace velorn {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/read_outcome.h"
+#include "graph/read_outcome.h"
 
 class QWidget;
 

@@ -12,8 +12,9 @@ QString ResultPaths::staleText()
     return QString::fromUtf8(kStaleResultText);
 }
 
-ResultPaths::ResultPaths(MatrixTables& tables, StringGrid* input, StringGrid* result, QObject* parent)
-    : QObject(parent), tables_(tables), input_(input), result_(result)
+ResultPaths::ResultPaths(MatrixTables& tables, ExactRoutes& exact, StringGrid* input, StringGrid* result,
+                         QObject* parent)
+    : QObject(parent), tables_(tables), exact_(exact), input_(input), result_(result)
 {
     // A search, or the first change of the weights or the count after it:
     // other changes leave every path as it was.
@@ -34,12 +35,12 @@ ResultPaths::~ResultPaths()
 
 GraphPath ResultPaths::cellPath(int col, int row) const
 {
-    return velorn::cellPath(tables_, col, row);
+    return velorn::cellPath(tables_, &exact_, col, row);
 }
 
 QString ResultPaths::cellText(int col, int row) const
 {
-    return QString::fromStdString(cellPathText(tables_, col, row));
+    return QString::fromStdString(cellPathText(tables_, &exact_, col, row));
 }
 
 QPoint ResultPaths::chosenCell() const

@@ -10,8 +10,9 @@
 #include <QPoint>
 #include <QString>
 
-#include "tables/matrix_tables.h"
-#include "tables/table_paths.h"
+#include "derived/exact_routes.h"
+#include "derived/table_paths.h"
+#include "document/matrix_tables.h"
 
 namespace velorn {
 
@@ -22,11 +23,12 @@ class ResultPaths : public QObject {
 public:
     static QString staleText();
 
-    // The grids show `tables`; all three outlive this object.
-    ResultPaths(MatrixTables& tables, StringGrid* input, StringGrid* result, QObject* parent = nullptr);
+    // The grids show `tables`; all four outlive this object.
+    ResultPaths(MatrixTables& tables, ExactRoutes& exact, StringGrid* input, StringGrid* result, QObject* parent = nullptr);
     ~ResultPaths() override;
 
     const MatrixTables& tables() const { return tables_; }
+    ExactRoutes& exactRoutes() const { return exact_; }
     // A result cell's path; Broken when stale, for headers and empty cells.
     GraphPath cellPath(int col, int row) const;
     // Its path text, the stale notice, or the empty text.
@@ -46,6 +48,7 @@ private:
     void refresh();
 
     MatrixTables& tables_;
+    ExactRoutes& exact_;
     StringGrid* input_;
     StringGrid* result_;
     Subscription subscription_;

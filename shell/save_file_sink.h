@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "tables/graph_text.h"
+#include "text/text_sink.h"
 
 namespace velorn {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-#include "search/search_control.h"
+#include "base/search_control.h"
 
 class QWidget;
 

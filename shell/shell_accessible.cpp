@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "shell/spin_edit.h"
-#include "tables/int_text.h"
+#include "text/int_text.h"
 
 namespace velorn {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "shell/shell_accessible.h"
-#include "tables/int_text.h"
+#include "text/int_text.h"
 
 namespace velorn {
 

@@ -21,10 +21,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "derived/search_commands.h"
+#include "exports/search_steps_text.h"
 #include "shell/save_file_sink.h"
 #include "shell/window_placement.h"
-#include "tables/search_commands.h"
-#include "tables/search_steps_text.h"
 
 namespace velorn {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "tables/table.h"
-#include "tables/table_paths.h"
-#include "tables/vertex_names.h"
+#include "derived/table_paths.h"
+#include "document/table.h"
+#include "graph/vertex_names.h"
 
 class QComboBox;
 class QLabel;

@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "tables/matrix_tables.h"
+#include "document/matrix_tables.h"
 
 class QLineEdit;
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "exports/weights_file.h"
+#include "formats/graph_format.h"
 #include "shell/command_output.h"
-#include "tables/graph_format.h"
-#include "tables/graph_text.h"
-#include "tables/weights_file.h"
+#include "text/text_sink.h"
 
 namespace velorn {
 

@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "derived/search_commands.h"
 #include "graph_fixture.h"
 #include "literal_searches.h"
 #include "search/all_pairs.h"
 #include "search/single_source.h"
 #include "search/weight_view.h"
-#include "tables/search_commands.h"
 
 namespace velorn {
 namespace {

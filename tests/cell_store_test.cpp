@@ -3,9 +3,9 @@
 #include <map>
 #include <random>
 
-#include "tables/cell_store.h"
-#include "tables/matrix_tables.h"
-#include "tables/table.h"
+#include "document/cell_store.h"
+#include "document/matrix_tables.h"
+#include "document/table.h"
 
 namespace velorn {
 namespace {

@@ -11,11 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "tables/graph_text.h"
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
-#include "tables/random_fill.h"
-#include "tables/weight_rule.h"
+#include "document/input_block.h"
+#include "document/matrix_tables.h"
+#include "document/paste.h"
+#include "document/random_fill.h"
+#include "document/weight_rule.h"
+#include "text/int_text.h"
 
 namespace velorn {
 namespace {

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
+#include "derived/exact_routes.h"
+#include "graph_fixture.h"
 #include "search/exact_paths.h"
 #include "search/weight_view.h"
-#include "tables/exact_routes.h"
-#include "graph_fixture.h"
 
 namespace velorn {
 namespace {

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
+#include "document/matrix_tables.h"
+#include "text/int_text.h"
 
 namespace velorn::test {
 

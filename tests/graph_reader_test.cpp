@@ -14,12 +14,13 @@
 #include <sstream>
 #include <thread>
 
-#include "tables/byte_source.h"
-#include "tables/graph_reader.h"
-#include "tables/graph_text.h"
-#include "tables/matrix_reader.h"
-#include "tables/matrix_tables.h"
-#include "tables/weights_file.h"
+#include "document/input_block.h"
+#include "document/matrix_tables.h"
+#include "exports/weights_file.h"
+#include "formats/graph_reader.h"
+#include "formats/matrix_reader.h"
+#include "text/byte_source.h"
+#include "text/text_sink.h"
 
 namespace velorn {
 namespace {

@@ -3,10 +3,11 @@
 // all read from the document as table_paths reads them.
 #include <gtest/gtest.h>
 
-#include "tables/graph_scene.h"
-#include "tables/int_text.h"
-#include "tables/search_commands.h"
-#include "tables/table_paths.h"
+#include "derived/exact_routes.h"
+#include "derived/graph_scene.h"
+#include "derived/search_commands.h"
+#include "derived/table_paths.h"
+#include "text/int_text.h"
 
 namespace velorn {
 namespace {
@@ -33,7 +34,8 @@ TEST(GraphScene, ShowsEveryEdgeOnceAndFollowsTheWeights)
 {
     MatrixTables t;
     typeGraph(t);
-    GraphScene scene(t);
+    ExactRoutes exact(t);
+    GraphScene scene(t, &exact);
     EXPECT_EQ(scene.regime(), GraphScene::Regime::AllEdges);
     EXPECT_EQ(scene.shown(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
     ASSERT_EQ(scene.edges().size(), 4u);
@@ -51,7 +53,8 @@ TEST(GraphScene, PathsTreeAndTextsAsTheTablesTellThem)
 {
     MatrixTables t;
     typeGraph(t);
-    GraphScene scene(t);
+    ExactRoutes exact(t);
+    GraphScene scene(t, &exact);
     scene.pick(5);
     EXPECT_EQ(scene.pathText(), "From 5: pick another vertex.");
     scene.pick(1);
@@ -62,7 +65,7 @@ TEST(GraphScene, PathsTreeAndTextsAsTheTablesTellThem)
     // A chosen result cell takes over from the pair, as its tooltip says.
     scene.resultsChanged(5, 1);
     EXPECT_EQ(scene.picked(), 0);
-    EXPECT_EQ(scene.pathText(), cellPathText(t, 5, 1));
+    EXPECT_EQ(scene.pathText(), cellPathText(t, &exact, 5, 1));
     EXPECT_EQ(scene.path().vertices, (std::vector<int32_t>{1, 2, 3, 5}));
 
     t.SelectedRow = 2;
@@ -96,7 +99,8 @@ TEST(GraphScene, AboveTheThinLimitOnlyThePathAndItsNeighbours)
         t.StringGrid1.setText(3, k, "9");
         t.StringGrid1.setText(k, 3, "9");
     }
-    GraphScene scene(t);
+    ExactRoutes exact(t);
+    GraphScene scene(t, &exact);
     EXPECT_EQ(scene.regime(), GraphScene::Regime::PathOnly);
     EXPECT_TRUE(scene.shown().empty());
     scene.pick(7);

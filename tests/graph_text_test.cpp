@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "tables/graph_reader.h"
-#include "tables/graph_text.h"
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
-#include "tables/random_fill.h"
-#include "tables/weight_rule.h"
+#include "document/input_block.h"
+#include "document/matrix_tables.h"
+#include "document/paste.h"
+#include "document/random_fill.h"
+#include "document/weight_rule.h"
+#include "exports/table_text.h"
+#include "formats/graph_reader.h"
+#include "text/int_text.h"
+#include "text/number_text.h"
+#include "text/text_fields.h"
+#include "text/text_sink.h"
 
 namespace velorn {
 namespace {

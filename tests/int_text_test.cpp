@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "tables/int_text.h"
+#include "text/int_text.h"
 
 namespace velorn {
 namespace {

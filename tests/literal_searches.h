@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
+#include "document/matrix_tables.h"
+#include "text/int_text.h"
 
 namespace velorn::literal {
 

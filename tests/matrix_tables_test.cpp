@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
-#include "tables/weight_rule.h"
-#include "tables/random_fill.h"
+#include "document/matrix_tables.h"
+#include "document/random_fill.h"
+#include "document/weight_rule.h"
+#include "text/int_text.h"
 
 namespace velorn {
 namespace {

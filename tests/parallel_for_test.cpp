@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/parallel_for.h"
+#include "base/parallel_for.h"
 
 namespace velorn {
 namespace {

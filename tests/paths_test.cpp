@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "derived/exact_routes.h"
+#include "derived/search_commands.h"
+#include "derived/table_paths.h"
 #include "graph_fixture.h"
 #include "search/all_pairs.h"
-#include "search/weight_view.h"
 #include "search/paths.h"
 #include "search/single_source.h"
-#include "tables/exact_routes.h"
-#include "tables/int_text.h"
-#include "tables/search_commands.h"
-#include "tables/table_paths.h"
+#include "search/weight_view.h"
+#include "text/int_text.h"
 
 namespace velorn {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "derived/exact_routes.h"
+#include "derived/search_commands.h"
+#include "exports/graph_export.h"
+#include "exports/results_file.h"
+#include "exports/routes_file.h"
 #include "graph_fixture.h"
-#include "tables/exact_routes.h"
-#include "tables/graph_export.h"
-#include "tables/results_file.h"
-#include "tables/routes_file.h"
-#include "tables/search_commands.h"
 
 namespace velorn {
 namespace {
@@ -143,10 +143,10 @@ TEST(GraphExport, GraphMLAndDotWithTheMarkedPath)
 {
     MatrixTables t;
     test::setGraph(t, 3, {{1, 2, 4}, {2, 3, 5}});
-    ExportMarks marks{ExportMarks::Path, {{2, 1}}};
+    EdgeMarks marks{EdgeMarks::Path, {{2, 1}}};
     StringSink graphml, dot;
-    writeGraph(t.StringGrid1, 3, t.names(), marks, GraphFormat::GraphML, graphml);
-    writeGraph(t.StringGrid1, 3, t.names(), marks, GraphFormat::Dot, dot);
+    writeGraph(t.StringGrid1, 3, t.names(), marks, ExportFormat::GraphML, graphml);
+    writeGraph(t.StringGrid1, 3, t.names(), marks, ExportFormat::Dot, dot);
     EXPECT_NE(graphml.text().find("<graph id=\"velorn\" edgedefault=\"undirected\">\n"
                                   "    <node id=\"1\"/>\n    <node id=\"2\"/>\n    <node id=\"3\"/>\n"
                                   "    <edge source=\"1\" target=\"2\"><data key=\"weight\">4</data>"
@@ -161,11 +161,11 @@ TEST(GraphExport, GraphMLAndDotWithTheMarkedPath)
     // Names are the ids; alike names fall back to numbers with the name beside.
     t.setNames(VertexNames({"A&B", "\"q\""}));
     StringSink named;
-    writeGraph(t.StringGrid1, 3, t.names(), {}, GraphFormat::Dot, named);
+    writeGraph(t.StringGrid1, 3, t.names(), {}, ExportFormat::Dot, named);
     EXPECT_NE(named.text().find("  \"A&B\" -- \"\\\"q\\\"\" [label=\"4\", weight=4];\n"), std::string::npos) << named.text();
     t.setNames(VertexNames({"x", "x"}));
     StringSink twins;
-    writeGraph(t.StringGrid1, 3, t.names(), {}, GraphFormat::GraphML, twins);
+    writeGraph(t.StringGrid1, 3, t.names(), {}, ExportFormat::GraphML, twins);
     EXPECT_NE(twins.text().find("<node id=\"2\"><data key=\"name\">x</data></node>"), std::string::npos) << twins.text();
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "exports/search_steps_text.h"
 #include "search/all_pairs.h"
 #include "search/single_source.h"
-#include "tables/search_steps_text.h"
 
 namespace velorn {
 namespace {

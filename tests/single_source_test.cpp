@@ -3,9 +3,9 @@
 #include <climits>
 #include <random>
 
-#include "literal_searches.h"
+#include "derived/search_commands.h"
 #include "graph_fixture.h"
-#include "tables/search_commands.h"
+#include "literal_searches.h"
 
 namespace velorn {
 namespace {

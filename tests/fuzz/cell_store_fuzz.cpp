@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "document/cell_store.h"
+#include "document/table.h"
 #include "fuzz_support.h"
-#include "tables/cell_store.h"
-#include "tables/int_text.h"
-#include "tables/table.h"
+#include "text/int_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "tables/int_text.h"
+#include "text/int_text.h"
 
 namespace {
 

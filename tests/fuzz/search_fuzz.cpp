@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "derived/search_commands.h"
+#include "document/matrix_tables.h"
 #include "fuzz_support.h"
 #include "literal_searches.h"
-#include "tables/search_commands.h"
 #include "search/single_source.h"
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
+#include "text/int_text.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "document/matrix_tables.h"
+#include "document/random_fill.h"
+#include "document/weight_rule.h"
 #include "fuzz_support.h"
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
-#include "tables/weight_rule.h"
-#include "tables/random_fill.h"
+#include "text/int_text.h"
 
 namespace {
 

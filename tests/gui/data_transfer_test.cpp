@@ -11,14 +11,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "exports/table_text.h"
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/context_menu.h"
 #include "shell/data_transfer.h"
 #include "shell/search_progress.h"
 #include "shell/spin_edit.h"
-#include "tables/graph_text.h"
 #include "shell/string_grid.h"
+#include "text/text_sink.h"
 
 #include "window_fixture.h"
 

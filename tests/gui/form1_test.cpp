@@ -18,7 +18,7 @@
 #include "shell/search_progress.h"
 #include "shell/spin_edit.h"
 #include "shell/string_grid.h"
-#include "tables/int_text.h"
+#include "text/int_text.h"
 
 #include "window_fixture.h"
 

@@ -12,11 +12,11 @@
 #include <random>
 #include <vector>
 
+#include "document/random_fill.h"
 #include "shell/Unit1.h"
 #include "shell/graph_layout.h"
 #include "shell/graph_window.h"
 #include "shell/spin_edit.h"
-#include "tables/random_fill.h"
 
 int main(int argc, char** argv)
 {

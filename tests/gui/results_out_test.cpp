@@ -21,13 +21,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "exports/graph_export.h"
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/data_transfer.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
 #include "shell/string_grid.h"
-#include "tables/graph_export.h"
 #include "window_fixture.h"
 
 using velorn::FileChoice;
@@ -136,8 +136,8 @@ void ResultsOutTest::filesReadBackAsTheSameGraphAndDistances()
     next = path("graph.gv");
     nextType = 1;
     f.form->exportGraph();
-    const velorn::ExportMarks marks = f.form->graphWindow()->exportMarks();
-    QCOMPARE(marks.kind, velorn::ExportMarks::Tree);
+    const velorn::EdgeMarks marks = f.form->graphWindow()->exportMarks();
+    QCOMPARE(marks.kind, velorn::EdgeMarks::Tree);
     QFile marked(path("marked.txt"));
     QVERIFY(marked.open(QIODevice::WriteOnly));
     for (auto [u, v] : marks.edges) marked.write(QByteArray::number(std::min(u, v)) + ' ' + QByteArray::number(std::max(u, v)) + '\n');
@@ -225,8 +225,8 @@ void ResultsOutTest::farPairsTellTheirRouteAndLength()
     f.click(f.form->Deikstra);
     QCOMPARE(paths->cellText(1, 12), far);
     QCOMPARE(paths->cellText(2, 13), QString("No path from 1 to 13"));
-    const velorn::ExportMarks tree = g->exportMarks();
-    QCOMPARE(tree.kind, velorn::ExportMarks::Tree);
+    const velorn::EdgeMarks tree = g->exportMarks();
+    QCOMPARE(tree.kind, velorn::EdgeMarks::Tree);
     QCOMPARE(tree.edges.size(), size_t(11));  // 1 .. 12, far ones included
     // Names where the graph has them.
     f.t.setNames(velorn::VertexNames({"Start"}));

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "document/random_fill.h"
 #include "shell/Unit1.h"
 #include "shell/graph_window.h"
 #include "shell/spin_edit.h"
 #include "shell/steps_window.h"
-#include "tables/random_fill.h"
 
 int main(int argc, char** argv)
 {

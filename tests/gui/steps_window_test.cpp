@@ -7,10 +7,10 @@
 
 #include <random>
 
+#include "derived/search_commands.h"
+#include "document/matrix_tables.h"
 #include "shell/steps_window.h"
-#include "tables/int_text.h"
-#include "tables/matrix_tables.h"
-#include "tables/search_commands.h"
+#include "text/int_text.h"
 
 using namespace velorn;
 

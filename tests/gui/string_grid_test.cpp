@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "document/table.h"
 #include "shell/string_grid.h"
-#include "tables/table.h"
 
 using velorn::StringGrid;
 using velorn::Table;

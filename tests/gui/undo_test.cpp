@@ -15,7 +15,6 @@
 #include "shell/Unit2.h"
 #include "shell/context_menu.h"
 #include "shell/data_transfer.h"
-#include "tables/graph_text.h"
 #include "window_fixture.h"
 
 namespace {

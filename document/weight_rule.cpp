@@ -1,0 +1,26 @@
+#include "document/weight_rule.h"
+
+#include <optional>
+#include <string>
+
+#include "base/graph_rules.h"
+#include "text/int_text.h"
+
+namespace velorn {
+
+bool isWeightText(std::string_view text)
+{
+    const std::optional<int32_t> v = tryParseInt(text);
+    return v && isWeight(*v);
+}
+
+void checkWeight(Table& input, int32_t col, int32_t row)
+{
+    Table::Batch batch(input);
+    if (!isWeightText(input.text(col, row))) input.setText(col, row, {});
+    const std::string text = input.text(col, row);
+    if (text != input.text(row, col)) input.setText(row, col, text);
+    if (col == row) input.setText(col, row, {});
+}
+
+}  // namespace velorn

@@ -1,0 +1,224 @@
+#include "exports/table_text.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "document/cell_strip.h"
+#include "graph/weight_field.h"
+#include "text/buffered_text.h"
+#include "text/number_text.h"
+#include "text/read_fields.h"
+
+namespace velorn {
+
+namespace {
+
+void putField(Buffered& b, const CellStore& cells, CellCode code, char sep)
+{
+    if (code == CellStore::kEmpty) return;
+    if (CellStore::isIntCode(code)) {
+        b.putInt(CellStore::intOfCode(code));
+        return;
+    }
+    if (code == CellStore::kTilde) {
+        b.put('~');
+        return;
+    }
+    const std::string_view text = cells.poolText(code);
+    if (sep == ',') b.putCsv(text);
+    else b.put(text);
+}
+
+// Checks that the block can be written as a graph and read back the same.
+// A strip of 64 columns is compared with the strip of 64 rows that mirrors
+// it, both read column by column, so no cell is fetched across tiles.
+void checkWritable(const Table& input, int32_t n, SearchControl* control)
+{
+    const CellStore& cells = input.cells();
+    constexpr int32_t kStrip = CellStore::kTileSide;
+    std::vector<CellCode> cols(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
+    std::vector<CellCode> rows(static_cast<size_t>(kStrip) * static_cast<size_t>(n));
+    for (int32_t c0 = 1; c0 <= n; c0 += kStrip) {
+        checkCancel(control);
+        const int32_t w = std::min(kStrip, n - c0 + 1);
+        // cols[k * n + r - 1] = (c0 + k, r); rows[(r - 1) * kStrip + k] = (r, c0 + k).
+        for (int32_t k = 0; k < w; ++k) cells.readColumn(c0 + k, 1, n, &cols[static_cast<size_t>(k) * n]);
+        for (int32_t r = 1; r <= n; ++r)
+            cells.readColumn(r, c0, w, &rows[static_cast<size_t>(r - 1) * kStrip]);
+        for (int32_t k = 0; k < w; ++k) {
+            const int32_t c = c0 + k;
+            for (int32_t r = 1; r <= n; ++r) {
+                if (r == c) continue;
+                const CellCode code = cols[static_cast<size_t>(k) * n + static_cast<size_t>(r - 1)];
+                const CellCode mirror = rows[static_cast<size_t>(r - 1) * kStrip + static_cast<size_t>(k)];
+                if (code == mirror &&
+                    (code == CellStore::kEmpty || (code >= CellStore::codeOfInt(1) && code <= CellStore::codeOfInt(9999))))
+                    continue;
+                const std::string a = cells.text(c, r), b = cells.text(r, c);
+                const int32_t wa = typedWeight(a), wb = typedWeight(b);
+                if (!a.empty() && !wa)
+                    throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
+                                             shown(a) + ", which is not a weight from 1 to 9999");
+                if (!b.empty() && !wb) continue;  // reported at its own turn
+                if (wa != wb)
+                    throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
+                                             shown(a) + " but row " + std::to_string(c) + ", column " +
+                                             std::to_string(r) + " holds " + shown(b) +
+                                             "; the weights are not symmetric");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void writeCells(const Table& table, int32_t col, int32_t row, int32_t cols, int32_t rows, char sep, TextSink& out,
+                SearchControl* control)
+{
+    const CellStore& cells = table.cells();
+    Buffered b(out);
+    Strip strip(cells, col, cols);
+    if (control) control->total = rows;
+    for (int32_t r0 = 0; r0 < rows; r0 += CellStore::kTileSide) {
+        checkCancel(control);
+        const int32_t h = std::min<int32_t>(CellStore::kTileSide, rows - r0);
+        strip.load(row + r0, h);
+        for (int32_t r = 0; r < h; ++r) {
+            for (int32_t c = 0; c < cols; ++c) {
+                if (c) b.put(sep);
+                putField(b, cells, strip.at(c, r), sep);
+            }
+            b.put('\n');
+            b.mayFlush();
+        }
+        if (control) control->done = r0 + h;
+    }
+    b.flush();
+}
+
+namespace {
+
+// A name as a field: quoted when it holds the separator, a quote or a line
+// end, or has blanks around it.
+std::string nameField(const std::string& name, char sep)
+{
+    if (name.find_first_of(std::string("\"\r\n") + sep) == std::string::npos && trimBlanks(name) == name) return name;
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+// Whether row 1 reads (empty), then 1 .. n - 1 in some order: it would
+// open as labels around a smaller matrix.
+bool looksLabelled(const CellStore& cells, int32_t n)
+{
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    for (int32_t k = 2; k <= n; ++k) {
+        const int32_t w = typedWeight(cells.text(k, 1));
+        if (w < 1 || w > n - 1 || seen[static_cast<size_t>(w)]) return false;
+        seen[static_cast<size_t>(w)] = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchControl* control, const VertexNames& names,
+                       char sep)
+{
+    checkWritable(input, n, control);
+    const CellStore& cells = input.cells();
+    const bool labels = !names.empty() || looksLabelled(cells, n);
+    std::vector<std::string> label;
+    if (labels) {
+        bool allNumbers = true;
+        for (int32_t k = 1; k <= n; ++k) {
+            label.push_back(nameField(names.label(k), sep));
+            allNumbers &= readNumber(names.label(k)).kind != NumberText::NotANumber;
+        }
+        // Names that all look like numbers need a corner that is no number,
+        // or they would open as vertex numbers.
+        Buffered head(out);
+        if (allNumbers && !names.empty()) head.put("vertex");
+        for (int32_t k = 1; k <= n; ++k) {
+            head.put(sep);
+            head.put(label[static_cast<size_t>(k - 1)]);
+            head.mayFlush();
+        }
+        head.put('\n');
+        head.flush();
+    }
+    Buffered b(out);
+    Strip strip(cells, 1, n);
+    for (int32_t r0 = 0; r0 < n; r0 += CellStore::kTileSide) {
+        checkCancel(control);
+        const int32_t h = std::min<int32_t>(CellStore::kTileSide, n - r0);
+        strip.load(1 + r0, h);
+        for (int32_t r = 0; r < h; ++r) {
+            if (labels) {
+                b.put(label[static_cast<size_t>(r0 + r)]);
+                b.put(sep);
+            }
+            for (int32_t c = 0; c < n; ++c) {
+                if (c) b.put(sep);
+                if (c != r0 + r) putField(b, cells, strip.at(c, r), sep);
+            }
+            b.put('\n');
+            b.mayFlush();
+        }
+    }
+    b.flush();
+}
+
+void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* control, const VertexNames& names)
+{
+    checkWritable(input, n, control);
+    const CellStore& cells = input.cells();
+    Buffered b(out);
+    b.put("u,v,w\n");
+    std::vector<std::string> label;
+    if (!names.empty())
+        for (int32_t k = 1; k <= n; ++k) label.push_back(nameField(names.label(k), ','));
+    auto putVertex = [&](int32_t v) {
+        if (label.empty()) b.putInt(v);
+        else b.put(label[static_cast<size_t>(v - 1)]);
+    };
+    // Ordered by v, then u: the reader fills its pair list in that order,
+    // one run after another.
+    std::vector<CellCode> column(static_cast<size_t>(n));
+    for (int32_t v = 2; v <= n; ++v) {
+        if ((v & 63) == 0) checkCancel(control);
+        // Column v above the diagonal: the pairs (u, v), u < v.
+        cells.readColumn(v, 1, v - 1, column.data());
+        for (int32_t u = 1; u < v; ++u) {
+            const CellCode code = column[static_cast<size_t>(u - 1)];
+            if (code == CellStore::kEmpty) continue;
+            putVertex(u);
+            b.put(',');
+            putVertex(v);
+            b.put(',');
+            putField(b, cells, code, ',');
+            b.put('\n');
+            b.mayFlush();
+        }
+        b.mayFlush();
+    }
+    b.flush();
+}
+
+std::string copyText(const Table& table, int32_t col, int32_t row, int32_t cols, int32_t rows,
+                     SearchControl* control)
+{
+    StringSink sink;
+    // Most cells are short numbers: room for three bytes each, so the text
+    // rarely has to move while it grows.
+    sink.text().reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 3 + static_cast<size_t>(rows));
+    writeCells(table, col, row, cols, rows, '\t', sink, control);
+    return std::move(sink.text());
+}
+
+}  // namespace velorn

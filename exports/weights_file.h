@@ -1,0 +1,43 @@
+// Reading a weight file by path exactly as the window's Open does, for the
+// command line (--weights, and every option that takes a weight file):
+// the same bytes, formats, answers and messages, without a window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graph/graph.h"
+#include "graph/vertex_names.h"
+
+namespace velorn {
+
+struct WeightsFile {
+    Graph graph;
+    VertexNames names;
+    std::vector<std::string> notes;  // what the information box would say
+    std::string error;               // the error box's text; empty on success
+};
+
+// `labels` answers the label question (--labels yes|no); without it a file
+// that would ask fails with the question's text. A GraphML file whose
+// weight attribute is in question fails the same way.
+WeightsFile readWeightsFile(const std::string& path, std::optional<bool> labels);
+
+class TextSink;
+
+// Whether the command line writes weights to files with this extension
+// (lower case, no dot): csv, tsv (matrices as Save weights writes them),
+// txt (Save weights' edge list), mtx, gr, graphml, gml, net.
+bool isWeightsExtension(const std::string& extension);
+
+// Writes the graph in the format the extension names. For csv, tsv and txt
+// the graph goes through an input table first, so the text is exactly
+// what Save weights writes.
+void writeWeightsAs(const std::string& extension, const Graph& g, const VertexNames& names, TextSink& out);
+
+// The error box's text for a message about `path`: "PATH: MESSAGE", with a
+// full stop added as the box adds one.
+std::string fileErrorText(const std::string& path, const std::string& message);
+
+}  // namespace velorn

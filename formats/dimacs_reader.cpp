@@ -1,0 +1,80 @@
+#include "formats/dimacs_reader.h"
+
+#include <vector>
+
+#include "base/graph_rules.h"
+#include "graph/list_conflict.h"
+#include "graph/weight_field.h"
+#include "text/read_fields.h"
+
+namespace velorn {
+
+namespace {
+
+int64_t vertexOf(std::string_view s, int64_t n, int64_t line, size_t field)
+{
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9' || v > 100000000)
+            throw GraphFileError(at(line, field) + ": " + shown(s) + " is not a vertex number");
+        v = v * 10 + (c - '0');
+    }
+    if (s.empty() || v < 1 || v > n)
+        throw GraphFileError(at(line, field) + ": vertex " + std::string(s) + " is not among the vertices 1 to " +
+                             std::to_string(n) + " that the \"p\" line gives");
+    return v;
+}
+
+}  // namespace
+
+ReadOutcome readDimacs(std::string_view text, SearchControl* control)
+{
+    ReadOutcome out;
+    out.format = "DIMACS file";
+    int64_t n = -1, promised = 0, arcs = 0, decimals = 0;
+    GraphBuilder builder;
+    forEachDataLine(
+        text,
+        [&](std::string_view line, int64_t number) {
+            const std::vector<std::string_view> w = blankSeparatedWords(line);
+            if (w.empty() || w[0] == "c") return true;
+            if (w[0] == "p") {
+                if (n >= 0) throw GraphFileError(lineNo(number) + ": a second \"p\" line");
+                if (w.size() != 4 || w[1] != "sp")
+                    throw GraphFileError(lineNo(number) + ": the problem line should read \"p sp VERTICES ARCS\"; it "
+                                                          "reads " + shown(line));
+                n = vertexOf(w[2], MaxVertices, number, 3);
+                if (n < 2) throw GraphFileError(lineNo(number) + ": a graph needs at least 2 vertices");
+                promised = vertexOf(w[3], int64_t(1) << 40, number, 4);
+                return true;
+            }
+            if (w[0] != "a")
+                throw GraphFileError(lineNo(number) + " starts with " + shown(w[0]) +
+                                     "; a DIMACS shortest-path file holds only \"c\", \"p\" and \"a\" lines");
+            if (n < 0) throw GraphFileError(lineNo(number) + ": an arc before the \"p sp\" line that gives the count of vertices");
+            if (w.size() != 4)
+                throw GraphFileError(lineNo(number) + " should read \"a FROM TO WEIGHT\"; it reads " + shown(line));
+            const int64_t u = vertexOf(w[1], n, number, 2), v = vertexOf(w[2], n, number, 3);
+            if (u == v)
+                throw GraphFileError(lineNo(number) + ": an arc from vertex " + std::string(w[1]) +
+                                     " to itself; remove that line (such an arc never shortens a path)");
+            bool decimal;
+            const uint16_t weight = weightField(w[3], false, false, number, 4, decimal);
+            decimals += decimal;
+            builder.add(static_cast<int32_t>(u), static_cast<int32_t>(v), weight);
+            ++arcs;
+            return true;
+        },
+        control);
+    if (n < 0) throw GraphFileError("has no \"p sp VERTICES ARCS\" line");
+    if (arcs != promised)
+        throw GraphFileError("holds " + std::to_string(arcs) + " arcs, but its \"p\" line promises " +
+                             std::to_string(promised) + "; the file may have been cut short");
+    PairConflict conflict;
+    out.graph = builder.finish(static_cast<int32_t>(n), conflict);
+    if (conflict.a) throw GraphFileError(conflictMessage(conflict));
+    if (decimals) out.notes.push_back(decimalsNote(decimals));
+    return out;
+}
+
+}  // namespace velorn

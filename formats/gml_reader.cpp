@@ -1,0 +1,214 @@
+#include "formats/gml_reader.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "graph/list_conflict.h"
+#include "graph/vertex_ids.h"
+#include "graph/weight_field.h"
+#include "text/read_fields.h"
+
+namespace velorn {
+
+namespace {
+
+// Nested lists deeper than this are no graph a program writes.
+constexpr int kMaxDepth = 32;
+
+struct Token {
+    enum Kind { End, Key, Open, Close, Value, String } kind = End;
+    std::string_view text;
+    int64_t line = 0;
+};
+
+class Tokens {
+public:
+    explicit Tokens(std::string_view s) : s_(s) {}
+    Token next()
+    {
+        for (;;) {
+            while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) {
+                line_ += s_[p_] == '\n';
+                ++p_;
+            }
+            if (p_ < s_.size() && s_[p_] == '#') {  // a comment to the end of the line
+                while (p_ < s_.size() && s_[p_] != '\n') ++p_;
+                continue;
+            }
+            break;
+        }
+        Token t;
+        t.line = line_;
+        if (p_ >= s_.size()) return t;
+        const char c = s_[p_];
+        if (c == '[' || c == ']') {
+            t.kind = c == '[' ? Token::Open : Token::Close;
+            t.text = s_.substr(p_++, 1);
+            return t;
+        }
+        if (c == '"') {
+            const size_t end = s_.find('"', p_ + 1);
+            if (end == std::string_view::npos) throw GraphFileError(lineNo(line_) + ": a string that never ends");
+            t.kind = Token::String;
+            t.text = s_.substr(p_ + 1, end - p_ - 1);
+            for (char ch : t.text) line_ += ch == '\n';
+            p_ = end + 1;
+            return t;
+        }
+        const size_t start = p_;
+        while (p_ < s_.size() && s_[p_] != ' ' && s_[p_] != '\t' && s_[p_] != '\n' && s_[p_] != '\r' && s_[p_] != '[' &&
+               s_[p_] != ']')
+            ++p_;
+        t.text = s_.substr(start, p_ - start);
+        const char f = t.text[0];
+        t.kind = (f >= 'A' && f <= 'Z') || (f >= 'a' && f <= 'z') || f == '_' ? Token::Key : Token::Value;
+        return t;
+    }
+
+private:
+    std::string_view s_;
+    size_t p_ = 0;
+    int64_t line_ = 1;
+};
+
+struct Entry {
+    std::string_view id, label, source, target, weight;
+    int64_t line = 0, weightLine = 0;
+    bool hasLabel = false, hasWeight = false;
+};
+
+// Skips a value: a plain one, or a whole list.
+void skipValue(Tokens& tokens, const Token& first, int depth)
+{
+    if (first.kind != Token::Open) return;
+    if (depth > kMaxDepth) throw GraphFileError(lineNo(first.line) + ": lists nested too deeply for a graph");
+    for (;;) {
+        const Token key = tokens.next();
+        if (key.kind == Token::Close) return;
+        if (key.kind != Token::Key) throw GraphFileError(lineNo(key.line) + ": a key was expected, not " + shown(key.text));
+        skipValue(tokens, tokens.next(), depth + 1);
+    }
+}
+
+std::string decodeEntities(std::string_view s)
+{
+    std::string out;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == '&') {
+            const size_t end = s.find(';', k);
+            if (end != std::string_view::npos) {
+                const std::string_view e = s.substr(k + 1, end - k - 1);
+                const char* r = e == "quot" ? "\"" : e == "amp" ? "&" : e == "lt" ? "<" : e == "gt" ? ">" : e == "apos" ? "'" : nullptr;
+                if (r) {
+                    out += r;
+                    k = end;
+                    continue;
+                }
+            }
+        }
+        out += s[k];
+    }
+    return out;
+}
+
+}  // namespace
+
+ReadOutcome readGml(std::string_view text, SearchControl* control)
+{
+    ReadOutcome out;
+    out.format = "GML file";
+    Tokens tokens(text);
+    // Up to "graph [".
+    for (;;) {
+        const Token t = tokens.next();
+        if (t.kind == Token::End) throw GraphFileError("has no \"graph [\" list");
+        if (t.kind == Token::Key && t.text == "graph") {
+            if (tokens.next().kind != Token::Open) throw GraphFileError(lineNo(t.line) + ": \"graph\" is not followed by \"[\"");
+            break;
+        }
+        if (t.kind != Token::Key) throw GraphFileError(lineNo(t.line) + ": a key was expected, not " + shown(t.text));
+        skipValue(tokens, tokens.next(), 1);
+    }
+    std::vector<Entry> nodes, edges;
+    int64_t count = 0;
+    for (;;) {
+        const Token key = tokens.next();
+        if (key.kind == Token::Close) break;
+        if (key.kind == Token::End) throw GraphFileError("ends inside the graph's list; the file may have been cut short");
+        if (key.kind != Token::Key) throw GraphFileError(lineNo(key.line) + ": a key was expected, not " + shown(key.text));
+        const Token value = tokens.next();
+        if ((++count & 4095) == 0) checkCancel(control);
+        if ((key.text != "node" && key.text != "edge") || value.kind != Token::Open) {
+            skipValue(tokens, value, 2);
+            continue;
+        }
+        Entry e;
+        e.line = key.line;
+        for (;;) {
+            const Token k = tokens.next();
+            if (k.kind == Token::Close) break;
+            if (k.kind != Token::Key)
+                throw GraphFileError(lineNo(k.line) + ": a key was expected inside the " + std::string(key.text) +
+                                     ", not " + shown(k.text));
+            const Token v = tokens.next();
+            if (v.kind == Token::Open) {
+                skipValue(tokens, v, 3);
+                continue;
+            }
+            if (v.kind != Token::Value && v.kind != Token::String)
+                throw GraphFileError(lineNo(k.line) + ": " + shown(k.text) + " has no value");
+            if (k.text == "id") e.id = v.text;
+            else if (k.text == "label") e.label = v.text, e.hasLabel = true;
+            else if (k.text == "source") e.source = v.text;
+            else if (k.text == "target") e.target = v.text;
+            else if (k.text == "weight") e.weight = v.text, e.hasWeight = true, e.weightLine = v.line;
+        }
+        (key.text == "node" ? nodes : edges).push_back(e);
+    }
+    // Identifiers: the labels when every node has one, else the ids.
+    bool labels = !nodes.empty();
+    for (const Entry& n : nodes) labels &= n.hasLabel;
+    std::unordered_map<std::string_view, std::string> identifier;  // id -> identifier
+    VertexIds ids;
+    for (const Entry& n : nodes) {
+        if (n.id.empty()) throw GraphFileError(lineNo(n.line) + ": a node without an id");
+        std::string name = labels ? decodeEntities(n.label) : std::string(n.id);
+        if (!identifier.emplace(n.id, name).second)
+            throw GraphFileError(lineNo(n.line) + ": a second node with the id " + shown(n.id));
+        ids.add(name);
+    }
+    ids.decide("the file");
+    if (ids.distinct() < nodes.size())
+        throw GraphFileError("gives two nodes the same label; each vertex needs a label of its own");
+    GraphBuilder builder;
+    int64_t unweighted = 0, decimals = 0;
+    for (const Entry& e : edges) {
+        const auto s = identifier.find(e.source), t = identifier.find(e.target);
+        if (s == identifier.end() || t == identifier.end())
+            throw GraphFileError(lineNo(e.line) + ": the edge names the node " +
+                                 shown(s == identifier.end() ? e.source : e.target) + ", which the file does not hold");
+        const int32_t a = ids.vertexOf(s->second), b = ids.vertexOf(t->second);
+        if (a == b)
+            throw GraphFileError(lineNo(e.line) + ": an edge from " + shown(s->second) +
+                                 " to itself; remove it (such an edge never shortens a path)");
+        uint16_t w = 1;
+        if (e.hasWeight) {
+            bool decimal;
+            w = weightField(e.weight, false, false, e.weightLine, 2, decimal);
+            decimals += decimal;
+        } else {
+            ++unweighted;
+        }
+        builder.add(a, b, w);
+    }
+    PairConflict conflict;
+    out.names = ids.names();
+    out.graph = builder.finish(std::max<int32_t>(2, ids.count()), conflict);
+    if (conflict.a) throw GraphFileError(conflictMessage(conflict, out.names));
+    if (!ids.note().empty()) out.notes.push_back(ids.note());
+    if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
+    if (decimals) out.notes.push_back(decimalsNote(decimals));
+    return out;
+}
+
+}  // namespace velorn

@@ -1,0 +1,88 @@
+#include "formats/graph_writers.h"
+
+#include <string>
+
+#include "text/text_sink.h"
+
+namespace velorn {
+
+namespace {
+
+// Gathers text into pieces of about 1 MB before it goes out.
+class Pieces {
+public:
+    explicit Pieces(TextSink& out) : out_(out) {}
+    ~Pieces() { out_.write(s_); }
+    Pieces& operator<<(const std::string& t)
+    {
+        s_ += t;
+        if (s_.size() > (1u << 20)) out_.write(s_), s_.clear();
+        return *this;
+    }
+
+private:
+    TextSink& out_;
+    std::string s_;
+};
+
+std::string quoted(const std::string& name, const char* quoteAs)
+{
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += quoteAs;
+        else q += c;
+    }
+    return q + "\"";
+}
+
+}  // namespace
+
+void writeMatrixMarket(const Graph& g, TextSink& out)
+{
+    Pieces p(out);
+    p << "%%MatrixMarket matrix coordinate integer symmetric\n% written by Velorn: the weights of an undirected graph\n";
+    p << std::to_string(g.n) + " " + std::to_string(g.n) + " " + std::to_string(g.edgeCount()) + "\n";
+    // The lower triangle, as symmetric files keep it.
+    g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
+        p << std::to_string(b) + " " + std::to_string(a) + " " + std::to_string(w) + "\n";
+    });
+}
+
+void writeDimacs(const Graph& g, TextSink& out)
+{
+    Pieces p(out);
+    p << "c written by Velorn: an undirected graph, each edge as two arcs\n";
+    p << "p sp " + std::to_string(g.n) + " " + std::to_string(2 * g.edgeCount()) + "\n";
+    g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
+        const std::string ws = std::to_string(w);
+        p << "a " + std::to_string(a) + " " + std::to_string(b) + " " + ws + "\na " + std::to_string(b) + " " +
+                 std::to_string(a) + " " + ws + "\n";
+    });
+}
+
+void writeGml(const Graph& g, const VertexNames& names, TextSink& out)
+{
+    Pieces p(out);
+    p << "graph [\n  directed 0\n";
+    for (int32_t v = 1; v <= g.n; ++v)
+        p << "  node [\n    id " + std::to_string(v) + "\n    label " + quoted(names.label(v), "&quot;") + "\n  ]\n";
+    g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
+        p << "  edge [\n    source " + std::to_string(a) + "\n    target " + std::to_string(b) + "\n    weight " +
+                 std::to_string(w) + "\n  ]\n";
+    });
+    p << "]\n";
+}
+
+void writePajek(const Graph& g, const VertexNames& names, TextSink& out)
+{
+    Pieces p(out);
+    p << "*Vertices " + std::to_string(g.n) + "\n";
+    if (!names.empty())
+        for (int32_t v = 1; v <= g.n; ++v) p << std::to_string(v) + " " + quoted(names.label(v), "'") + "\n";
+    p << "*Edges\n";
+    g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
+        p << std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(w) + "\n";
+    });
+}
+
+}  // namespace velorn

@@ -1,0 +1,157 @@
+#include "formats/pajek_reader.h"
+
+#include <vector>
+
+#include "base/graph_rules.h"
+#include "graph/list_conflict.h"
+#include "graph/vertex_ids.h"
+#include "graph/weight_field.h"
+#include "text/read_fields.h"
+
+namespace velorn {
+
+namespace {
+
+// Blank-separated tokens; a double-quoted token may hold blanks.
+std::vector<std::string_view> tokens(std::string_view line)
+{
+    std::vector<std::string_view> t;
+    size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+        if (p >= line.size()) break;
+        if (line[p] == '"') {
+            const size_t end = line.find('"', p + 1);
+            const size_t stop = end == std::string_view::npos ? line.size() : end;
+            t.push_back(line.substr(p + 1, stop - p - 1));
+            p = stop + 1;
+            continue;
+        }
+        const size_t s = p;
+        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
+        t.push_back(line.substr(s, p - s));
+    }
+    return t;
+}
+
+int64_t numberOf(std::string_view s, int64_t line, size_t field, const char* what)
+{
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9' || v > 100000000)
+            throw GraphFileError(at(line, field) + ": " + shown(s) + " is not " + what);
+        v = v * 10 + (c - '0');
+    }
+    if (s.empty()) throw GraphFileError(at(line, field) + ": " + what + " is missing");
+    return v;
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
+
+ReadOutcome readPajek(std::string_view text, SearchControl* control)
+{
+    ReadOutcome out;
+    out.format = "Pajek file";
+    enum Section { Before, Vertices, Edges } section = Before;
+    int64_t n = -1;
+    std::vector<std::string> label;  // by Pajek number
+    struct Edge {
+        int64_t u, v;
+        uint16_t w;
+        bool weighted;
+    };
+    std::vector<Edge> edges;
+    int64_t decimals = 0, unweighted = 0;
+    forEachDataLine(
+        text,
+        [&](std::string_view line, int64_t number) {
+            const std::string_view t = trimBlanks(line);
+            if (t[0] == '*') {
+                const std::vector<std::string_view> w = tokens(t);
+                const std::string head = lower(w[0]);
+                if (head == "*vertices") {
+                    if (w.size() < 2) throw GraphFileError(lineNo(number) + ": \"*Vertices\" without a count");
+                    n = numberOf(w[1], number, 2, "a count of vertices");
+                    if (n > MaxVertices)
+                        throw GraphFileError("has " + std::to_string(n) + " vertices; at most 9999 are possible");
+                    label.assign(static_cast<size_t>(n) + 1, std::string());
+                    section = Vertices;
+                } else if (head == "*edges" || head == "*arcs") {
+                    if (n < 0) throw GraphFileError(lineNo(number) + ": " + std::string(w[0]) + " before \"*Vertices\"");
+                    section = Edges;
+                } else if (head == "*network" || head == "*description") {
+                } else {
+                    throw GraphFileError(lineNo(number) + ": the section " + shown(w[0]) +
+                                         " is not read; save the network with \"*Edges\" or \"*Arcs\" lines");
+                }
+                return true;
+            }
+            const std::vector<std::string_view> w = tokens(t);
+            if (section == Before)
+                throw GraphFileError(lineNo(number) + " comes before the \"*Vertices\" line");
+            if (section == Vertices) {
+                const int64_t k = numberOf(w[0], number, 1, "a vertex number");
+                if (k < 1 || k > n)
+                    throw GraphFileError(at(number, 1) + ": vertex " + std::string(w[0]) +
+                                         " is not among the vertices 1 to " + std::to_string(n));
+                if (w.size() >= 2) label[static_cast<size_t>(k)] = std::string(w[1]);
+                return true;
+            }
+            if (w.size() < 2)
+                throw GraphFileError(lineNo(number) + " should read \"FROM TO WEIGHT\"; it reads " + shown(t));
+            Edge e{numberOf(w[0], number, 1, "a vertex number"), numberOf(w[1], number, 2, "a vertex number"), 1,
+                   w.size() >= 3};
+            for (int64_t v : {e.u, e.v})
+                if (v < 1 || v > n)
+                    throw GraphFileError(lineNo(number) + ": vertex " + std::to_string(v) +
+                                         " is not among the vertices 1 to " + std::to_string(n));
+            if (e.u == e.v)
+                throw GraphFileError(lineNo(number) + ": an edge from vertex " + std::to_string(e.u) +
+                                     " to itself; remove that line (such an edge never shortens a path)");
+            if (e.weighted) {
+                bool decimal;
+                e.w = weightField(w[2], false, false, number, 3, decimal);
+                decimals += decimal;
+            } else {
+                ++unweighted;
+            }
+            edges.push_back(e);
+            return true;
+        },
+        control);
+    if (n < 0) throw GraphFileError("has no \"*Vertices\" line");
+    if (n < 2) throw GraphFileError("has " + std::to_string(n) + " vertex; a graph needs at least 2");
+    // Labels are the identifiers; a vertex without one keeps its number.
+    VertexIds ids;
+    bool labelled = false;
+    for (int64_t k = 1; k <= n; ++k) {
+        labelled |= !label[static_cast<size_t>(k)].empty();
+        if (label[static_cast<size_t>(k)].empty()) label[static_cast<size_t>(k)] = std::to_string(k);
+        ids.add(label[static_cast<size_t>(k)]);
+    }
+    ids.decide("the file");
+    if (ids.distinct() < static_cast<size_t>(n) && labelled)
+        throw GraphFileError("gives two vertices the same label; each vertex needs a label of its own");
+    GraphBuilder builder;
+    auto vertex = [&](int64_t k) { return ids.vertexOf(label[static_cast<size_t>(k)]); };
+    for (const Edge& e : edges) builder.add(vertex(e.u), vertex(e.v), e.w);
+    PairConflict conflict;
+    const VertexNames names = ids.names();
+    out.graph = builder.finish(std::max<int32_t>(2, ids.count()), conflict);
+    if (conflict.a) throw GraphFileError(conflictMessage(conflict, names));
+    out.names = names;
+    if (labelled && !ids.note().empty()) out.notes.push_back(ids.note());
+    if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
+    if (decimals) out.notes.push_back(decimalsNote(decimals));
+    return out;
+}
+
+}  // namespace velorn

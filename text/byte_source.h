@@ -1,0 +1,94 @@
+// Where the bytes of a weight file come from, and reading them exactly
+// once. Every reader works on the one copy in memory, so a file that an
+// editor rewrites while it opens can never hand two passes two different
+// texts; the copy is checked against the file's identity before and after
+// (size, modification time), so such a file gives an error instead of a
+// graph. Pipes and other unseekable sources are read to their end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/big_memory.h"
+#include "base/search_control.h"
+#include "text/graph_file_error.h"
+
+namespace velorn {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to cap bytes; 0 at the end. Throws GraphFileError when reading fails.
+    virtual size_t read(char* buf, size_t cap) = 0;
+    // Identifies the current version of the content; equal stamps before
+    // and after reading mean it did not change. Empty when unknown (pipes).
+    virtual std::string stamp() const { return {}; }
+    // Bytes expected in all, or -1 when unknown.
+    virtual int64_t expectedSize() const { return -1; }
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    size_t read(char* buf, size_t cap) override;
+    int64_t expectedSize() const override { return static_cast<int64_t>(bytes_.size()); }
+
+private:
+    std::string_view bytes_;
+    size_t pos_ = 0;
+};
+
+// A file by path: a regular file, a pipe, /dev/stdin, a FIFO. Throws
+// GraphFileError when it cannot be opened or is a folder.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& path);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    size_t read(char* buf, size_t cap) override;
+    std::string stamp() const override;
+    int64_t expectedSize() const override { return size_; }
+
+private:
+    int fd_ = -1;
+    int64_t size_ = -1;  // regular files only
+};
+
+// The bytes of one weight file or text. Read from a source they live in
+// huge pages (a 400 MB edge list would otherwise cost 10^5 page faults);
+// decoding UTF-16 replaces them by their UTF-8 text.
+class GraphBytes {
+public:
+    GraphBytes() = default;
+    explicit GraphBytes(std::string text) : text_(std::move(text)) {}
+
+    std::string_view view() const
+    {
+        return big_.data() ? std::string_view(big_.data(), size_) : std::string_view(text_);
+    }
+    void replace(std::string text)
+    {
+        big_.reset();
+        size_ = 0;
+        text_ = std::move(text);
+    }
+
+private:
+    friend GraphBytes readAllBytes(class ByteSource& source, SearchControl* control);
+    BigArray<char> big_;
+    size_t size_ = 0;
+    std::string text_;
+};
+
+// The largest file read: a 9999-vertex matrix with long decimal weights
+// ("8.000000000000000000e+00," is 25 bytes) is about 2.5 GB.
+inline constexpr int64_t kMaxGraphBytes = int64_t(3) << 30;
+
+// All bytes of the source, read once. Throws GraphFileError when reading
+// fails, the content changed while it was read, or it is larger than
+// kMaxGraphBytes; Cancelled when control asks. Progress: bytes.
+GraphBytes readAllBytes(ByteSource& source, SearchControl* control = nullptr);
+
+}  // namespace velorn

@@ -1,0 +1,79 @@
+#include "text/read_fields.h"
+
+
+namespace velorn {
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view fileField(std::string_view f)
+{
+    f = trimBlanks(f);
+    if (f.size() >= 2 && ((f.front() == '"' && f.back() == '"') || (f.front() == '\'' && f.back() == '\'')))
+        f = trimBlanks(f.substr(1, f.size() - 2));
+    return f;
+}
+
+std::string nameOfField(std::string_view raw)
+{
+    const std::string_view t = trimBlanks(raw);
+    const std::string_view f = fileField(raw);
+    std::string out(f);
+    if (t.size() >= 2 && t.front() == '"') {
+        out.clear();
+        for (size_t k = 0; k < f.size(); ++k) {
+            out += f[k];
+            if (f[k] == '"' && k + 1 < f.size() && f[k + 1] == '"') ++k;
+        }
+    }
+    return out;
+}
+
+std::string shown(std::string_view field)
+{
+    std::string s(field.substr(0, 40));
+    if (field.size() > 40) {
+        // Do not cut inside a UTF-8 sequence.
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+        if (!s.empty() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
+        s += "...";
+    }
+    return "\"" + s + "\"";
+}
+
+std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
+
+std::string at(int64_t line, size_t field) { return lineNo(line) + ", field " + std::to_string(field); }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lowerB)
+{
+    if (a.size() != lowerB.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if ((a[k] >= 'A' && a[k] <= 'Z' ? a[k] - 'A' + 'a' : a[k]) != lowerB[k]) return false;
+    return true;
+}
+
+bool isCommentLine(std::string_view line)
+{
+    line = trimBlanks(line);
+    return !line.empty() && (line[0] == '#' || line[0] == '%');
+}
+
+std::vector<std::string_view> blankSeparatedWords(std::string_view line)
+{
+    std::vector<std::string_view> w;
+    size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+        const size_t s = p;
+        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
+        if (p > s) w.push_back(line.substr(s, p - s));
+    }
+    return w;
+}
+
+}  // namespace velorn

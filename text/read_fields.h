@@ -1,0 +1,62 @@
+// What every reader of graph text shares: data lines with the numbers an
+// editor shows, fields as a file writes them (blanks, quotes), the way a
+// message quotes a field, and a weight read by the number rule with an
+// error that names line, field and value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/search_control.h"
+#include "text/graph_file_error.h"
+#include "text/text_fields.h"
+
+namespace velorn {
+
+std::string_view trimBlanks(std::string_view s);
+
+// Blanks around it and one pair of quotes (double or single) removed.
+std::string_view fileField(std::string_view f);
+
+// A name as a file writes it: fileField, and inside double quotes a
+// doubled quote is one quote (CSV).
+std::string nameOfField(std::string_view f);
+
+// Quoted for a message, long ones cut.
+std::string shown(std::string_view field);
+
+std::string lineNo(int64_t line);                // "line 7"
+std::string at(int64_t line, size_t field);      // "line 7, field 3"
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lowerB);
+
+// "#" or "%" as the first non-blank character.
+bool isCommentLine(std::string_view line);
+
+// f(line, number) for each line that is not blank and not a comment,
+// numbered from 1 as an editor shows them; stops when f returns false.
+// Checks `control` for Cancel and reports bytes done.
+template <class F>
+void forEachDataLine(std::string_view text, F&& f, SearchControl* control = nullptr)
+{
+    int64_t number = 0;
+    const char* const base = text.data();
+    forEachLine(text, [&](std::string_view line) {
+        ++number;
+        if ((number & 4095) == 0) {
+            checkCancel(control);
+            if (control) control->done = line.data() - base;
+        }
+        // A line that starts with a digit is data: most lines of a large file.
+        const bool digit = !line.empty() && static_cast<unsigned>(line[0] - '0') < 10;
+        if (!digit && (trimBlanks(line).empty() || isCommentLine(line))) return true;
+        return f(line, number);
+    });
+}
+
+// The words of a line separated by blanks and tabs.
+std::vector<std::string_view> blankSeparatedWords(std::string_view line);
+
+}  // namespace velorn
