@@ -25,15 +25,15 @@
 #include "shell/app_icon.h"
 #include "shell/context_menu.h"
 #include "shell/data_transfer.h"
-#include "shell/error_box.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
-#include "shell/search_progress.h"
-#include "shell/shell_accessible.h"
-#include "shell/spin_edit.h"
 #include "shell/steps_window.h"
-#include "shell/string_grid.h"
-#include "shell/window_keys.h"
+#include "widgets/error_box.h"
+#include "widgets/search_progress.h"
+#include "widgets/shell_accessible.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
+#include "widgets/window_keys.h"
 
 TForm1* Form1 = nullptr;
 

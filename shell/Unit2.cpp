@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "shell/error_box.h"
+#include "widgets/error_box.h"
 
 TForm2* Form2 = nullptr;
 

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_line_search.h"
+#include "cli/weights_command.h"
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
-#include "shell/command_line_search.h"
 #include "shell/data_transfer.h"
-#include "shell/weights_command.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "document/history.h"
 #include "shell/data_transfer.h"
-#include "shell/error_box.h"
-#include "shell/string_grid.h"
+#include "widgets/error_box.h"
+#include "widgets/string_grid.h"
 
 namespace velorn {
 

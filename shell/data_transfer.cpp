@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <new>
@@ -23,13 +22,13 @@
 #include "exports/routes_file.h"
 #include "exports/table_text.h"
 #include "formats/graph_reader.h"
-#include "shell/error_box.h"
 #include "shell/read_boxes.h"
-#include "shell/save_file_sink.h"
-#include "shell/search_progress.h"
-#include "shell/string_grid.h"
+#include "text/file_output.h"
 #include "text/int_text.h"
 #include "text/text_sink.h"
+#include "widgets/error_box.h"
+#include "widgets/search_progress.h"
+#include "widgets/string_grid.h"
 
 namespace velorn {
 
@@ -306,25 +305,16 @@ bool DataTransfer::writeFile(const QString& path, const QString& what,
 {
     // Written beside the target and renamed over it: a failure leaves the
     // old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        showErrorBox(QStringLiteral("Could not save %1: %2").arg(shownPath(path), file.errorString()));
-        return false;
-    }
-    SaveFileSink sink(file);
-    SearchControl control;
     try {
-        ReadLease lease(w_.tables.access());
-        if (!withProgress(w_.widget, what, control, [&] { write(sink, control); })) {
-            file.cancelWriting();
-            return false;
+        AtomicFile file(QFile::encodeName(path).toStdString());
+        SearchControl control;
+        {
+            ReadLease lease(w_.tables.access());
+            if (!withProgress(w_.widget, what, control, [&] { write(file, control); })) return false;
         }
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit()) {
-        showErrorBox(QStringLiteral("Could not save %1: %2").arg(shownPath(path), file.errorString()));
+        file.commit();
+    } catch (const FileOutputError& e) {
+        showErrorBox(QStringLiteral("Could not save %1: %2").arg(shownPath(path), QString::fromLocal8Bit(e.what())));
         return false;
     }
     return true;

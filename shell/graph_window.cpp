@@ -30,7 +30,7 @@
 
 #include "shell/graph_accessible.h"
 #include "shell/result_paths.h"
-#include "shell/window_placement.h"
+#include "widgets/window_placement.h"
 
 namespace velorn {
 

@@ -10,8 +10,8 @@
 #include "formats/graph_reader.h"
 #include "formats/matrix_reader.h"
 #include "shell/data_transfer.h"
-#include "shell/error_box.h"
-#include "shell/search_progress.h"
+#include "widgets/error_box.h"
+#include "widgets/search_progress.h"
 
 namespace velorn {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QSet>
 
-#include "shell/string_grid.h"
+#include "widgets/string_grid.h"
 
 namespace velorn {
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSlider>
 #include <QTableView>
@@ -23,8 +22,8 @@
 
 #include "derived/search_commands.h"
 #include "exports/search_steps_text.h"
-#include "shell/save_file_sink.h"
-#include "shell/window_placement.h"
+#include "text/file_output.h"
+#include "widgets/window_placement.h"
 
 namespace velorn {
 
@@ -457,10 +456,8 @@ bool StepsWindow::saveSteps(const QString& fileName, QString* error)
     }
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     const bool html = suffix == QLatin1String("html") || suffix == QLatin1String("htm");
-    QSaveFile file(fileName);
     try {
-        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
-        SaveFileSink sink(file);
+        AtomicFile sink(QFile::encodeName(fileName).toStdString());
         if (steps_->floyd) {
             if (html) writeAllPairsStepsHtml(*steps_->floyd, steps_->names, sink);
             else writeAllPairsStepsCsv(*steps_->floyd, sink);
@@ -468,9 +465,8 @@ bool StepsWindow::saveSteps(const QString& fileName, QString* error)
             if (html) writeSingleSourceStepsHtml(*steps_->scan, steps_->names, sink);
             else writeSingleSourceStepsCsv(*steps_->scan, sink);
         }
-        if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+        sink.commit();
     } catch (const std::exception& e) {
-        file.cancelWriting();
         if (error) *error = QStringLiteral("The steps could not be written to %1: %2").arg(fileName, qs(e.what()));
         return false;
     }

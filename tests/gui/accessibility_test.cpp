@@ -14,9 +14,9 @@
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
-#include "shell/search_progress.h"
-#include "shell/spin_edit.h"
-#include "shell/string_grid.h"
+#include "widgets/search_progress.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
 
 #include "window_fixture.h"
 

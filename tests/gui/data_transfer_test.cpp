@@ -16,10 +16,10 @@
 #include "shell/Unit2.h"
 #include "shell/context_menu.h"
 #include "shell/data_transfer.h"
-#include "shell/search_progress.h"
-#include "shell/spin_edit.h"
-#include "shell/string_grid.h"
 #include "text/text_sink.h"
+#include "widgets/search_progress.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
 
 #include "window_fixture.h"
 

@@ -15,10 +15,10 @@
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
-#include "shell/search_progress.h"
-#include "shell/spin_edit.h"
-#include "shell/string_grid.h"
 #include "text/int_text.h"
+#include "widgets/search_progress.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
 
 #include "window_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "shell/Unit1.h"
 #include "shell/graph_layout.h"
 #include "shell/graph_window.h"
-#include "shell/spin_edit.h"
+#include "widgets/spin_edit.h"
 
 int main(int argc, char** argv)
 {

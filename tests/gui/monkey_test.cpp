@@ -35,11 +35,11 @@
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/data_transfer.h"
-#include "shell/error_box.h"
-#include "shell/search_progress.h"
-#include "shell/spin_edit.h"
-#include "shell/string_grid.h"
 #include "text/int_text.h"
+#include "widgets/error_box.h"
+#include "widgets/search_progress.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
 
 using velorn::CellCode;
 using velorn::CellStore;

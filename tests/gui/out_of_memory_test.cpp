@@ -12,8 +12,8 @@
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
-#include "shell/error_box.h"
-#include "shell/spin_edit.h"
+#include "widgets/error_box.h"
+#include "widgets/spin_edit.h"
 #include "window_fixture.h"
 
 namespace {

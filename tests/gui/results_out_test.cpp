@@ -27,7 +27,7 @@
 #include "shell/data_transfer.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
-#include "shell/string_grid.h"
+#include "widgets/string_grid.h"
 #include "window_fixture.h"
 
 using velorn::FileChoice;

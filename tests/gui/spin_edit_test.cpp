@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "shell/spin_edit.h"
+#include "widgets/spin_edit.h"
 
 using velorn::SpinEdit;
 

@@ -15,8 +15,8 @@
 #include "document/random_fill.h"
 #include "shell/Unit1.h"
 #include "shell/graph_window.h"
-#include "shell/spin_edit.h"
 #include "shell/steps_window.h"
+#include "widgets/spin_edit.h"
 
 int main(int argc, char** argv)
 {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "document/table.h"
-#include "shell/string_grid.h"
+#include "widgets/string_grid.h"
 
 using velorn::StringGrid;
 using velorn::Table;

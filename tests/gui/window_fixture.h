@@ -17,9 +17,9 @@
 
 #include "shell/Unit1.h"
 #include "shell/data_transfer.h"
-#include "shell/error_box.h"
-#include "shell/spin_edit.h"
-#include "shell/string_grid.h"
+#include "widgets/error_box.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
 
 using velorn::StringGrid;
 using velorn::Table;

@@ -1,7 +1,5 @@
-#include "shell/command_output.h"
+#include "cli/command_output.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +8,7 @@
 
 #include "document/input_block.h"
 #include "document/matrix_tables.h"
-#include "shell/save_file_sink.h"
+#include "text/file_output.h"
 #include "text/int_text.h"
 #include "text/text_sink.h"
 
@@ -57,14 +55,11 @@ void writeOutput(const char* output, const std::function<void(TextSink&)>& write
             throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
         return;
     }
-    QSaveFile out(QFile::decodeName(output));
     try {
-        if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error(out.errorString().toStdString());
-        SaveFileSink sink(out);
-        write(sink);
-        if (!out.commit()) throw std::runtime_error(out.errorString().toStdString());
-    } catch (const std::runtime_error& e) {
-        out.cancelWriting();
+        AtomicFile out(output);
+        write(out);
+        out.commit();
+    } catch (const FileOutputError& e) {
         throw std::runtime_error(std::string("cannot write ") + output + ": " + e.what());
     }
 }

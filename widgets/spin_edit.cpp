@@ -1,4 +1,4 @@
-#include "shell/spin_edit.h"
+#include "widgets/spin_edit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "shell/shell_accessible.h"
 #include "text/int_text.h"
+#include "widgets/shell_accessible.h"
 
 namespace velorn {
 

@@ -1,4 +1,4 @@
-#include "shell/search_progress.h"
+#include "widgets/search_progress.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

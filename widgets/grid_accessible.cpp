@@ -1,10 +1,10 @@
-#include "shell/grid_accessible.h"
+#include "widgets/grid_accessible.h"
 
 #include <QAccessible>
 #include <QWidget>
 #include <QWindow>
 
-#include "shell/string_grid.h"
+#include "widgets/string_grid.h"
 
 namespace velorn {
 

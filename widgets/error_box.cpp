@@ -1,4 +1,4 @@
-#include "shell/error_box.h"
+#include "widgets/error_box.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

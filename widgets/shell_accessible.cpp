@@ -1,12 +1,12 @@
-#include "shell/shell_accessible.h"
+#include "widgets/shell_accessible.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
 
 #include <algorithm>
 
-#include "shell/spin_edit.h"
 #include "text/int_text.h"
+#include "widgets/spin_edit.h"
 
 namespace velorn {
 

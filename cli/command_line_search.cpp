@@ -1,4 +1,4 @@
-#include "shell/command_line_search.h"
+#include "cli/command_line_search.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/command_output.h"
 #include "derived/exact_routes.h"
 #include "derived/search_commands.h"
 #include "document/matrix_tables.h"
 #include "exports/results_file.h"
 #include "exports/search_steps_text.h"
-#include "shell/command_output.h"
 #include "text/int_text.h"
 #include "text/text_sink.h"
 

@@ -1,4 +1,4 @@
-#include "shell/window_placement.h"
+#include "widgets/window_placement.h"
 
 #include <QGuiApplication>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "shell/string_grid.h"
+#include "widgets/string_grid.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "shell/grid_accessible.h"
+#include "widgets/grid_accessible.h"
 
 namespace velorn {
 

@@ -1,13 +1,13 @@
-#include "shell/weights_command.h"
+#include "cli/weights_command.h"
 
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "cli/command_output.h"
 #include "exports/weights_file.h"
 #include "formats/graph_format.h"
-#include "shell/command_output.h"
 #include "text/text_sink.h"
 
 namespace velorn {

@@ -1,4 +1,4 @@
-#include "shell/window_keys.h"
+#include "widgets/window_keys.h"
 
 #include <QApplication>
 #include <QKeySequence>
