@@ -15,6 +15,7 @@
 #include "base/thread_time.h"
 #include "search/distance_bounds.h"
 #include "search/floyd_warshall.h"
+#include "search/lanes.h"
 #include "search/row_kernels.h"
 #include "search/sparse_paths.h"
 
@@ -116,11 +117,6 @@ bool isSymmetric(const int32_t* d, int32_t n)
     return true;
 }
 
-Lanes floydLanesFor(int64_t bound)
-{
-    return bound < 127 ? Lanes::U8 : bound < 32767 ? Lanes::U16 : Lanes::I32;
-}
-
 // Below twice a cap (an eccentricity below it), landmarks often prove the
 // narrower lanes (wide graph of 4000 vertices: 112 against 152, so 8-bit
 // lanes: 2.30 s against 2.49 s in all, the landmarks taking most of the
@@ -128,8 +124,8 @@ Lanes floydLanesFor(int64_t bound)
 // vertices they do not pay.
 int64_t refinedBound(const int32_t* d, int32_t n, int64_t bound, int threads)
 {
-    const auto near = [&](int64_t cap) { return bound >= cap && bound < 2 * cap; };
-    if (n >= 2000 && (near(127) || near(32767))) bound = std::min(bound, landmarkBound(d, n, kLandmarks, threads));
+    const auto near = [&](Lanes lanes) { return bound >= floydCap(lanes) && bound < 2 * floydCap(lanes); };
+    if (n >= 2000 && (near(Lanes::U8) || near(Lanes::U16))) bound = std::min(bound, landmarkBound(d, n, kLandmarks, threads));
     return bound;
 }
 
@@ -151,9 +147,9 @@ double rowSeconds(int32_t n, Lanes lanes, Isa isa)
         for (size_t pass = 0; pass < kPasses; ++pass) {
             const uint8_t* row = rows.data() + pass % kRows * stride;
             switch (lanes) {
-            case Lanes::U8: relaxThroughRow(row, uint8_t{255}, sn, 1, dist.data(), isa); break;
+            case Lanes::U8: relaxThroughRow(row, rowCap<uint8_t>(), sn, 1, dist.data(), isa); break;
             case Lanes::U16:
-                relaxThroughRow(reinterpret_cast<const uint16_t*>(row), uint16_t{65535}, sn, 1, dist.data(), isa);
+                relaxThroughRow(reinterpret_cast<const uint16_t*>(row), rowCap<uint16_t>(), sn, 1, dist.data(), isa);
                 break;
             case Lanes::U17: {
                 const uint64_t parity[1] = {0};
@@ -165,7 +161,7 @@ double rowSeconds(int32_t n, Lanes lanes, Isa isa)
             }
             case Lanes::I32:
             case Lanes::Auto:
-                relaxThroughRow(reinterpret_cast<const int32_t*>(row), kNoPath, sn, 1, dist.data(), isa);
+                relaxThroughRow(reinterpret_cast<const int32_t*>(row), rowCap<int32_t>(), sn, 1, dist.data(), isa);
                 break;
             }
         }
@@ -359,7 +355,7 @@ ClosedMatrix closeDistances(AllPairsInput&& input, const AllPairsOptions& option
     // The bound from the lists is the matrix's (the same searches), and
     // cheaper.
     const int64_t bound = symmetric ? distanceBound(*g) : std::numeric_limits<int64_t>::max();
-    const Lanes rowLanes = !symmetric ? Lanes::U17 : bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
+    const Lanes rowLanes = rowLanesFor(bound);
     std::vector<int32_t> order = sourceOrder(*g, symmetric);
     BigArray<std::byte> spare;
     if (forced != Algorithm::PerVertex) {

@@ -7,19 +7,13 @@
 #include <cstdint>
 
 #include "base/big_memory.h"
+#include "search/lanes.h"
 
 namespace velorn {
-
-// U17 keeps each distance up to kNoPath as a 16-bit half and a parity
-// bit; only the per-vertex searches store it (Floyd-Warshall needs room
-// for sums).
-enum class Lanes { Auto, U8, U16, I32, U17 };
 
 enum class Algorithm { Auto, FloydWarshall, PerVertex };
 
 const char* algorithmName(Algorithm algorithm);
-int laneBits(Lanes lanes);
-size_t laneBytes(Lanes lanes);
 
 class ClosedMatrix {
 public:

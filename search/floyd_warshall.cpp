@@ -13,6 +13,7 @@
 #include "base/isa_dispatch.h"
 #include "base/parallel_for.h"
 #include "base/thread_time.h"
+#include "search/lanes.h"
 
 namespace velorn {
 
@@ -335,18 +336,6 @@ double blockProductSeconds(Lanes lanes, Isa isa, int threads)
     case Lanes::Auto: break;
     }
     return hotProductSeconds<int32_t>(isa, threads);
-}
-
-int32_t floydCap(Lanes lanes)
-{
-    switch (lanes) {
-    case Lanes::U8: return 127;
-    case Lanes::U16: return 32767;
-    case Lanes::I32:
-    case Lanes::U17:
-    case Lanes::Auto: break;
-    }
-    return kNoPath;
 }
 
 FloydShape floydShape(int32_t n, Lanes lanes)

@@ -1,12 +1,6 @@
 // Exact Floyd-Warshall for the all-pairs search: blocked, vectorised, on
-// every core, over a narrow lane type.
-//
-// Why narrow lanes are exact: with a cap M every value v is kept as
-// min(v, M), and min/plus commute with that cap, so the closure comes out
-// as min(true distance, M). When every finite distance stays below M
-// (see distance_bounds.h), M can only mean "no path". Values at most M and
-// sums at most 2M must fit the lane: M = 127 for 8 bits, 32767 for 16,
-// and kNoPath (sums 200000) for 32.
+// every core, over a narrow lane type (exact below its cap: lanes.h; the
+// bound that picks it: distance_bounds.h).
 //
 // A symmetric matrix stays symmetric after every pivot, so only the blocks
 // on and below the diagonal need products: about half of them, for a
@@ -24,9 +18,6 @@
 #include "search/sparse_paths.h"
 
 namespace velorn {
-
-// The cap of each Floyd-Warshall lane type (U8, U16, I32).
-int32_t floydCap(Lanes lanes);
 
 // How the closure cuts an n-vertex matrix in `lanes`: square blocks of
 // `block` lanes, `blocks` of them a side (padding included), rows

@@ -14,6 +14,7 @@
 
 #include "base/graph_rules.h"
 #include "base/thread_time.h"
+#include "search/lanes.h"
 #include "search/row_kernels.h"
 
 namespace velorn {
@@ -506,11 +507,12 @@ struct Rows17 final : DistanceRows {
 };
 
 template <typename T>
-ClosedMatrix searchInto(const Adjacency& g, const std::vector<int32_t>& order, T cap, Lanes lanes, Isa isa,
-                        int threads, SearchControl* control, BigArray<std::byte>&& spare)
+ClosedMatrix searchInto(const Adjacency& g, const std::vector<int32_t>& order, Lanes lanes, Isa isa, int threads,
+                        SearchControl* control, BigArray<std::byte>&& spare)
 {
     // Every lane is written: one whole row a source.
     const size_t n = static_cast<size_t>(g.n);
+    const T cap = rowCap<T>();
     ClosedMatrix m(g.n, n, n, Algorithm::PerVertex, lanes, cap, std::move(spare));
     LaneRows<T> rows;
     rows.D = m.lanes<T>();
@@ -540,9 +542,7 @@ ClosedMatrix searchInto17(const Adjacency& g, const std::vector<int32_t>& order,
 
 Lanes perVertexLanes(const Adjacency& g, bool symmetric)
 {
-    if (!symmetric) return Lanes::U17;
-    const int64_t bound = distanceBound(g);
-    return bound < 255 ? Lanes::U8 : bound < 65535 ? Lanes::U16 : Lanes::U17;
+    return rowLanesFor(symmetric ? distanceBound(g) : std::numeric_limits<int64_t>::max());
 }
 
 std::vector<int32_t> sourceOrder(const Adjacency& g, bool symmetric)
@@ -559,9 +559,9 @@ ClosedMatrix perVertexClosure(const Adjacency& g, bool symmetric, Lanes lanes, I
     if (order.empty()) order = sourceOrder(g, symmetric);
     if (lanes == Lanes::Auto) lanes = perVertexLanes(g, symmetric);
     switch (lanes) {
-    case Lanes::U8: return searchInto<uint8_t>(g, order, 255, lanes, isa, threads, control, std::move(spare));
-    case Lanes::U16: return searchInto<uint16_t>(g, order, 65535, lanes, isa, threads, control, std::move(spare));
-    case Lanes::I32: return searchInto<int32_t>(g, order, kNoPath, lanes, isa, threads, control, std::move(spare));
+    case Lanes::U8: return searchInto<uint8_t>(g, order, lanes, isa, threads, control, std::move(spare));
+    case Lanes::U16: return searchInto<uint16_t>(g, order, lanes, isa, threads, control, std::move(spare));
+    case Lanes::I32: return searchInto<int32_t>(g, order, lanes, isa, threads, control, std::move(spare));
     case Lanes::U17:
     case Lanes::Auto: break;
     }

@@ -119,9 +119,8 @@ private:
 std::vector<SearchWork> searchWork(const Adjacency& g, const std::vector<int32_t>& order,
                                    const std::vector<int32_t>& positions);
 
-// The narrowest lanes for the per-vertex results of g: a distance equal to
-// the lane's cap would read as "no path", so U8 and U16 need every finite
-// distance below 255 and 65535. U17 when g is not symmetric.
+// The narrowest lanes for the per-vertex results of g (rowLanesFor its
+// distance bound); U17 when g is not symmetric, which has no bound.
 Lanes perVertexLanes(const Adjacency& g, bool symmetric);
 
 // The order of the sources: splittingOrder when g is symmetric, else the

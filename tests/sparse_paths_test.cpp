@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <numeric>
 #include <random>
 #include <string>
@@ -11,6 +13,7 @@
 #include "search/all_pairs_plan.h"
 #include "search/distance_bounds.h"
 #include "search/floyd_warshall.h"
+#include "search/lanes.h"
 #include "search/row_kernels.h"
 #include "search/sparse_paths.h"
 
@@ -290,6 +293,46 @@ TEST(SparsePaths, BoundMatchesTheMatrixBound)
         const int n = static_cast<int>(rng() % 80) + 1;
         const Graph g = makeGraph(round % 2 ? Kind::Heavy : Kind::Wide, n, 0.05, true, rng);
         EXPECT_EQ(distanceBound(adjacencyOf(g.d.data(), n)), distanceBound(g.d.data(), n)) << g.name;
+    }
+}
+
+// Each lane type's cap is the first distance it cannot hold. So the lanes
+// chosen for a bound must hold a distance equal to it, and every narrower
+// type must lose it (read it as no path): around each cap, two vertices
+// one edge apart, in both algorithms' lanes.
+TEST(SparsePaths, LanesChosenForABoundAreTheNarrowestThatHoldIt)
+{
+    const int32_t bounds[] = {1,     126,   127,   128,   254,   255,   256,        32766,
+                              32767, 32768, 65534, 65535, 65536, 99999, kNoPath - 1};
+    const auto expectNarrowest = [](std::initializer_list<Lanes> widening, Lanes chosen, int32_t bound,
+                                    const std::function<int32_t(Lanes)>& readBack, const char* what) {
+        bool reached = false;
+        for (const Lanes lanes : widening) {
+            const int32_t got = readBack(lanes);
+            if (lanes == chosen) {
+                reached = true;
+                EXPECT_EQ(got, bound) << what << ": the chosen " << laneBits(lanes) << "-bit lanes lose " << bound;
+                break;
+            }
+            EXPECT_EQ(got, kNoPath) << what << ": " << laneBits(lanes) << "-bit lanes also hold " << bound;
+        }
+        EXPECT_TRUE(reached) << what << ": chose lanes it does not keep, for " << bound;
+    };
+    for (const int32_t bound : bounds) {
+        const std::vector<int32_t> d = {0, bound, bound, 0};
+        int32_t row[2];
+        expectNarrowest({Lanes::U8, Lanes::U16, Lanes::I32}, floydLanesFor(bound), bound,
+                        [&](Lanes lanes) {
+                            floydWarshallClosure(arrayOf(d), 2, lanes, true, bestIsa(), 1).row(0, row);
+                            return row[1];
+                        },
+                        "floyd-warshall");
+        expectNarrowest({Lanes::U8, Lanes::U16, Lanes::U17}, rowLanesFor(bound), bound,
+                        [&](Lanes lanes) {
+                            perVertexWith(d, 2, lanes, bestIsa(), 1).row(0, row);
+                            return row[1];
+                        },
+                        "per-vertex");
     }
 }
 
