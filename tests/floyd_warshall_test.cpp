@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "base/thread_time.h"
 #include "search/all_pairs.h"
 #include "search/all_pairs_plan.h"
 #include "search/distance_bounds.h"
@@ -98,12 +100,47 @@ TEST(FloydWarshall, EveryPathMatchesTheTextbookLoop)
                     // predicted first: the first pivot block then runs
                     // apart from the rest.
                     FloydWarshallRun fromLists(adjacencyOf(d.data(), n), v.lanes, halves, isa, 2);
-                    EXPECT_GE(fromLists.predictSeconds(), 0);
+                    const double predicted = fromLists.predictSeconds();
+                    // Past one block a side the rest is real work; within
+                    // one, the first pivot block was all of it.
+                    if (floydShape(n, v.lanes).blocks > 1)
+                        EXPECT_TRUE(predicted > 0 && std::isfinite(predicted)) << v.name << " n=" << n << ": " << predicted;
+                    else
+                        EXPECT_EQ(predicted, 0) << v.name << " n=" << n;
+                    EXPECT_EQ(fromLists.predictSeconds(), predicted) << "timed once, not again";
                     copyRows(fromLists.run(), got);
                     expectSameAsTextbook(d, got, n, halves ? "from lists, half the blocks" : "from lists");
                 }
             }
     }
+}
+
+// On one thread all the first pivot block's work runs on the caller, so
+// its CPU time while predicting bounds the part the prediction timed: the
+// rest of the closure is that part once for each of the blocks - 1 pivot
+// blocks left, transposes aside (a matrix taken as not symmetric has
+// none). The lower bound leaves the untimed bookkeeping half the time.
+// run() then goes on from the second pivot block: the first counts as done.
+TEST(FloydWarshall, PredictionIsTheFirstPivotBlockTimesTheBlocksLeft)
+{
+    std::mt19937 rng(44);
+    const int n = 640;
+    const std::vector<int32_t> d = randomMatrix(n, 99999, rng, false);
+    const FloydShape shape = floydShape(n, Lanes::I32);
+    ASSERT_GE(shape.blocks, 4);
+    FloydWarshallRun floyd(copyOf(d), n, Lanes::I32, false, bestIsa(), 1);
+    const double t0 = threadSeconds();
+    const double predicted = floyd.predictSeconds();
+    const double firstBlock = threadSeconds() - t0;
+    const double left = shape.blocks - 1;
+    EXPECT_LE(predicted, left * firstBlock) << "first pivot block " << firstBlock << " s";
+    EXPECT_GE(predicted, left * firstBlock / 2) << "first pivot block " << firstBlock << " s";
+
+    SearchControl control;
+    control.cancel = true;
+    EXPECT_THROW(floyd.run(&control), Cancelled);
+    EXPECT_EQ(control.done.load(), shape.block);
+    EXPECT_EQ(control.total.load(), static_cast<int64_t>(shape.side()));
 }
 
 // 8-bit blocks are 256 wide, so only tables past 256 vertices reach the
