@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "document/matrix_tables.h"
@@ -193,16 +194,64 @@ TEST(RandomFill, TwoVerticesDrawOnePairAndOneVertexNone)
     EXPECT_EQ(tiny.text(1, 1), "x");
 }
 
-TEST(RandomFill, FollowsTheDrawOrderColumnByColumn)
+// The fill's rules written out apart from its code: splitmix64 from the
+// seed, its outputs taken in turn column by column down to the diagonal
+// (column c: rows 1 .. c - 1), each mirrored. An output's top 53 bits are
+// u * 2^53, u in [0, 1); the pair gets floor(15 u) - 4 when that is
+// positive (weights 1 .. 10, a fifteenth each) and no edge otherwise (a
+// third). 15 u * 2^53 needs 57 bits, so the floor is exact in 64.
+class SplitMix64 {
+public:
+    explicit SplitMix64(uint64_t seed) : state_(seed) {}
+    uint64_t next()
+    {
+        state_ += 0x9E3779B97F4A7C15ULL;
+        uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+private:
+    uint64_t state_;
+};
+
+std::string ruleCell(uint64_t bits)
 {
-    Table in(5, 5);
-    fillRandom(in, 99);
-    UnitRandom random(99);
-    for (int c = 2; c <= 4; ++c)
-        for (int r = 1; r < c; ++r) {
-            const int x = UnitRandom::draw(random.nextBits());
-            EXPECT_EQ(in.text(c, r), x > 0 ? FormatInt(x) : "");
-        }
+    const int x = static_cast<int>((15 * (bits >> 11)) >> 53) - 4;
+    return x > 0 ? std::to_string(x) : std::string();
+}
+
+// Both generators against splitmix64's published outputs for seed 1234567.
+TEST(RandomFill, GeneratorIsSplitMix64)
+{
+    const uint64_t published[] = {6457827717110365317ULL, 3203168211198807973ULL, 9817491932198370423ULL,
+                                  4593380528125082431ULL, 16408922859458223821ULL};
+    SplitMix64 rule(1234567);
+    UnitRandom random(1234567);
+    for (const uint64_t want : published) {
+        EXPECT_EQ(rule.next(), want);
+        EXPECT_EQ(random.nextBits(), want);
+    }
+}
+
+// Past several 64-column strips, where the fill writes blocks and mirrors
+// them tile by tile; seeds at both ends of the range too.
+TEST(RandomFill, EveryCellFollowsTheRulesColumnByColumn)
+{
+    constexpr int m = 200;
+    for (const uint64_t seed : {uint64_t{0}, uint64_t{99}, ~uint64_t{0}}) {
+        Table in(m + 1, m + 1);
+        fillRandom(in, seed);
+        SplitMix64 rule(seed);
+        for (int c = 2; c <= m; ++c)
+            for (int r = 1; r < c; ++r) {
+                const std::string want = ruleCell(rule.next());
+                ASSERT_EQ(in.text(c, r), want) << "seed " << seed << " column " << c << " row " << r;
+                ASSERT_EQ(in.text(r, c), want) << "seed " << seed << " mirror of column " << c << " row " << r;
+            }
+        for (int v = 1; v <= m; ++v) ASSERT_EQ(in.text(v, v), "") << "seed " << seed << " diagonal " << v;
+    }
 }
 
 // Edges appear with probability 2/3 and weights 1..10 are equally likely:
