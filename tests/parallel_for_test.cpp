@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -42,14 +43,24 @@ TEST(ParallelFor, NestedAndFromSeveralThreadsAtOnce)
     for (const auto& s : seen) ASSERT_EQ(s.load(), 60);
 }
 
+// The caller throws only once a helper runs the body too, so there is
+// always a helper to wait for: it goes on until no index is left, and the
+// call must return only after that. Every index but the caller's one has
+// then run, so none can run after the return.
 TEST(ParallelFor, WhatTheCallersRunThrowsComesAfterTheHelpersAreDone)
 {
     const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> helperIn{false};
     std::atomic<int> done{0};
     bool thrown = false;
     try {
         parallelFor(1000, 2, [&](size_t) {
-            if (std::this_thread::get_id() == caller) throw std::runtime_error("stop");
+            if (std::this_thread::get_id() == caller) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!helperIn.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+                throw std::runtime_error("stop");
+            }
+            helperIn = true;
             std::this_thread::yield();
             done.fetch_add(1);
         });
@@ -57,9 +68,8 @@ TEST(ParallelFor, WhatTheCallersRunThrowsComesAfterTheHelpersAreDone)
         thrown = true;
     }
     EXPECT_TRUE(thrown);
-    const int atReturn = done.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(done.load(), atReturn) << "a helper still ran after the call returned";
+    ASSERT_TRUE(helperIn.load()) << "no helper ran the body";
+    EXPECT_EQ(done.load(), 999) << "the call returned while a helper still had indices to run";
     EXPECT_EQ(runs(100, 2), std::vector<int>(100, 1)) << "the kept threads serve the next call";
 }
 

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <chrono>
+#include <latch>
 #include <thread>
 
 namespace {
@@ -24,12 +24,19 @@ __attribute__((noinline)) void raceOnCount(int by)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::thread worker([] {
+    // The worker stays alive, unjoined, until the handler has written. The
+    // latch orders only what follows its wait after the handler's write;
+    // the two writes stay unordered whichever comes first.
+    std::latch handlerWrote(1);
+    std::thread worker([&] {
         raceOnCount(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        handlerWrote.wait();
     });
-    QTimer::singleShot(20, &app, [] { raceOnCount(2); });
-    QTimer::singleShot(100, &app, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, &app, [&] {
+        raceOnCount(2);
+        handlerWrote.count_down();
+        QCoreApplication::quit();
+    });
     app.exec();
     worker.join();
     return count == 3 ? 0 : 1;
