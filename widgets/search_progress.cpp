@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -20,8 +21,14 @@ namespace velorn {
 namespace {
 
 std::chrono::milliseconds delay{500};
+std::atomic<int64_t> jobsEnded{0};
 
 }  // namespace
+
+int64_t progressJobsEnded()
+{
+    return jobsEnded.load(std::memory_order_acquire);
+}
 
 std::chrono::milliseconds progressDelay()
 {
@@ -119,7 +126,10 @@ void runWithProgress(QWidget* parent, const QString& what, SearchControl& contro
 {
     std::packaged_task<void()> task(job);
     std::future<void> done = task.get_future();
-    std::thread worker(std::move(task));
+    std::thread worker([&task] {
+        task();
+        jobsEnded.fetch_add(1, std::memory_order_release);
+    });
     // A short job ends here, without a dialog and without letting any
     // queued input in, like any other handler.
     if (done.wait_for(progressDelay()) != std::future_status::ready) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -36,6 +37,11 @@ public:
 private:
     std::chrono::milliseconds previous_;
 };
+
+// How many jobs have ended, their outcome ready to be taken: a test that
+// holds this thread while a job runs waits on it instead of on a guess of
+// how long the job takes.
+int64_t progressJobsEnded();
 
 // Runs job on a worker thread and waits for it; rethrows what it throws
 // (Cancelled after Cancel). The job must honour control.cancel.

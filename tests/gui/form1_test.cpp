@@ -551,19 +551,29 @@ void Form1Test::searchFinishingUnderTheDialogWritesResults()
     QCOMPARE(block(f.t.StringGrid2, 2, 4), QString("0 0/4 1/9 2/~ 0"));
 }
 
-// Holds the GUI thread as the progress dialog gets its first child, long
-// enough for a small search on the worker to end.
+// Holds the GUI thread as the progress dialog gets its first child, until
+// the search it was built for has ended: whatever the machine or the build,
+// the search ends while the dialog is being built. Tells whether the search
+// was still running when the stall began, and whether it ended during it.
 class StallProgressBuild : public QObject {
 public:
     bool stalled = false;
+    bool runningAtStall = false;
+    bool endedInStall = false;
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (!stalled && e->type() == QEvent::ChildAdded && watched->objectName() == velorn::kProgressName) {
             stalled = true;
-            QThread::msleep(200);
+            runningAtStall = velorn::progressJobsEnded() == endedBefore_;
+            const QDeadlineTimer deadline(std::chrono::seconds(60));
+            while (velorn::progressJobsEnded() == endedBefore_ && !deadline.hasExpired()) QThread::msleep(1);
+            endedInStall = runningAtStall && velorn::progressJobsEnded() != endedBefore_;
         }
         return false;
     }
+
+private:
+    const int64_t endedBefore_ = velorn::progressJobsEnded();
 };
 
 void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
@@ -573,8 +583,8 @@ void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
     Fixture f;
     const velorn::ScopedProgressDelay quick(std::chrono::milliseconds(0));
     // Large enough that the search is still running when the dialog is
-    // decided on (a 4-vertex one could end before that, and no dialog would
-    // be built), small enough to end within the 200 ms stall.
+    // decided on: a 4-vertex one could end before that, and no dialog would
+    // be built.
     f.typeCount("500");
     f.click(f.form->RandomSet);
     StallProgressBuild stall;
@@ -593,6 +603,8 @@ void Form1Test::searchFinishingWhileTheDialogIsBuiltClosesIt()
     rescue.stop();
     qApp->removeEventFilter(&stall);
     QVERIFY(stall.stalled);
+    QVERIFY2(stall.runningAtStall, "the search ended before the dialog was built: nothing was tested");
+    QVERIFY2(stall.endedInStall, "the search did not end while the dialog was built");
     QVERIFY2(!hung, "the progress dialog stayed open after its search had ended");
     QCOMPARE(at(f.t.StringGrid2, 1, 1), QString("0"));
     QCOMPARE(at(f.t.StringGrid2, 500, 500), QString("0"));
