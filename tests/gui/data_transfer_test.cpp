@@ -608,8 +608,8 @@ void DataTransferTest::contextMenuEntriesAndKeys()
     f.clickCell(grid, 2, 3);
     QStringList entries;
     bool copied = false;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const WhenShown choose(WhenShown::Popup, [&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
         QVERIFY(menu);
         QCOMPARE(menu->objectName(), QString(velorn::kTableMenuName));
         for (QAction* a : menu->actions())
@@ -651,8 +651,8 @@ void DataTransferTest::contextMenuRaisesNoGridEvents()
     // A right click on another cell while the editor is open: the menu shows
     // and goes; the editor stays open and no grid event is raised.
     bool shown = false;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const WhenShown closeMenu(WhenShown::Popup, [&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
         shown = menu != nullptr;
         if (menu) menu->close();
     });

@@ -307,32 +307,38 @@ void ResultsOutTest::sizeDialogThenFile()
     GraphWindow* g = openGraph(f);
     int width = -1;
     QString title;
-    QTimer::singleShot(50, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog && dialog->objectName() == "PictureSize");
-        title = dialog->windowTitle();
-        QVERIFY(dialog->findChild<QRadioButton*>("windowSize")->text().contains(
-            QString("%1 \u00d7 %2").arg(g->pictureSize().width()).arg(g->pictureSize().height())));
-        QSpinBox* spin = dialog->findChild<QSpinBox*>("width");
-        QCOMPARE(spin->maximum(), 8000);
-        spin->setFocus();
-        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(spin, "3000");
-        QVERIFY(dialog->findChild<QRadioButton*>("ownWidth")->isChecked());
-        QTest::keyClick(spin, Qt::Key_Return);
-    });
-    width = velorn::GraphWindow::askPictureWidth(g, g->pictureSize());
+    {
+        const WhenShown answer(WhenShown::Modal, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            QVERIFY(dialog && dialog->objectName() == "PictureSize");
+            title = dialog->windowTitle();
+            QVERIFY(dialog->findChild<QRadioButton*>("windowSize")->text().contains(
+                QString("%1 \u00d7 %2").arg(g->pictureSize().width()).arg(g->pictureSize().height())));
+            QSpinBox* spin = dialog->findChild<QSpinBox*>("width");
+            QCOMPARE(spin->maximum(), 8000);
+            spin->setFocus();
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, "3000");
+            QVERIFY(dialog->findChild<QRadioButton*>("ownWidth")->isChecked());
+            QTest::keyClick(spin, Qt::Key_Return);
+        });
+        width = velorn::GraphWindow::askPictureWidth(g, g->pictureSize());
+    }
     QCOMPARE(title, QString("Picture size"));
     QCOMPARE(width, 3000);
-    QTimer::singleShot(50, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        dialog->findChild<QRadioButton*>("twiceSize")->click();
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    QCOMPARE(velorn::GraphWindow::askPictureWidth(g, QSize(500, 400)), 1000);
-    QTimer::singleShot(50, [&] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
-    QCOMPARE(velorn::GraphWindow::askPictureWidth(g, QSize(500, 400)), 0);
+    {
+        const WhenShown answer(WhenShown::Modal, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->findChild<QRadioButton*>("twiceSize")->click();
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(velorn::GraphWindow::askPictureWidth(g, QSize(500, 400)), 1000);
+    }
+    {
+        const WhenShown answer(WhenShown::Modal, [&](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(velorn::GraphWindow::askPictureWidth(g, QSize(500, 400)), 0);
+    }
 }
 
 void ResultsOutTest::graphWindowOpensOnTheScreenAndClosesWithKeys()

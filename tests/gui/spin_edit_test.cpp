@@ -180,9 +180,11 @@ void SpinEditTest::arrowButtonsStepAndRepeat()
     QCOMPARE(w.spin->text(), QString("4"));
     QCOMPARE(w.changes, QStringList({"6", "5", "4"}));
 
-    // Held: steps again after the repeat delay.
+    // Held: steps again after the repeat delay, and again after each
+    // interval; what is awaited is the steps themselves.
     QTest::mousePress(w.spin->upButton(), Qt::LeftButton);
-    QTest::qWait(SpinEdit::RepeatDelayMs + 3 * SpinEdit::RepeatIntervalMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.spin->value() >= 6, qPrintable(w.spin->text()),
+                              10 * (SpinEdit::RepeatDelayMs + SpinEdit::RepeatIntervalMs));
     QTest::mouseRelease(w.spin->upButton(), Qt::LeftButton);
     QVERIFY2(w.spin->value() >= 6, qPrintable(w.spin->text()));
 }

@@ -135,8 +135,8 @@ void UndoTest::menuNamesWhatUndoAndRedoWouldDo()
     f.form->StringGrid1->setFocus();
     QStringList entries;
     auto chooseFirst = [&] {
-        QTimer::singleShot(50, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const WhenShown choose(WhenShown::Popup, [&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
             QVERIFY(menu);
             entries.clear();
             for (QAction* a : menu->actions()) entries << (a->isSeparator() ? QString("-") : a->text());

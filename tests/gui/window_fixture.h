@@ -142,6 +142,30 @@ private:
     QTimer watch_;
 };
 
+// Runs `act` once on the popup (a menu) or modal dialog the program shows
+// while this lives, as soon as it shows: polled from whichever event loop
+// runs then (the menu's or dialog's own), so no guess of how long showing
+// takes stands in for it.
+class WhenShown {
+public:
+    enum Kind { Popup, Modal };
+
+    WhenShown(Kind kind, std::function<void(QWidget*)> act)
+    {
+        watch_.setInterval(5);
+        QObject::connect(&watch_, &QTimer::timeout, [this, kind, act = std::move(act)] {
+            QWidget* shown = kind == Popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+            if (!shown || !shown->isVisible()) return;
+            watch_.stop();
+            act(shown);
+        });
+        watch_.start();
+    }
+
+private:
+    QTimer watch_;
+};
+
 // A main window, shown and active, and the user's hands on it.
 class Fixture {
 public:
