@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/graph_window.h"
+#include "shell/graph_canvas.h"
 
 namespace velorn {
 
@@ -19,26 +19,25 @@ namespace {
 // The canvas as a list whose items are the drawn vertices, named by number.
 class CanvasAccessible : public QAccessibleWidget {
 public:
-    explicit CanvasAccessible(QWidget* canvas) : QAccessibleWidget(canvas, QAccessible::List) {}
-    QWidget* canvas() const { return widget(); }
-    GraphWindow* graphWindow() const { return static_cast<GraphWindow*>(canvas()->parentWidget()); }
+    explicit CanvasAccessible(GraphCanvas* canvas) : QAccessibleWidget(canvas, QAccessible::List) {}
+    GraphCanvas* canvas() const { return static_cast<GraphCanvas*>(widget()); }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Description) return graphWindow()->pathText();
+        if (t == QAccessible::Description) return QString::fromStdString(canvas()->scene().pathText());
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return static_cast<int>(graphWindow()->shownVertices().size()); }
+    int childCount() const override { return static_cast<int>(canvas()->scene().shown().size()); }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        const int32_t v = graphWindow()->vertexAt(canvas()->mapFromGlobal(QPointF(x, y)));
+        const int32_t v = canvas()->vertexAt(canvas()->mapFromGlobal(QPointF(x, y)));
         return v ? vertex(v) : nullptr;
     }
     QAccessibleInterface* focusChild() const override
     {
-        const int32_t v = graphWindow()->focusVertex();
+        const int32_t v = canvas()->focusVertex();
         return v ? vertex(v) : nullptr;
     }
     QAccessibleInterface* vertex(int32_t v) const;
@@ -49,8 +48,7 @@ private:
 
 class VertexAccessible : public QAccessibleInterface {
 public:
-    VertexAccessible(QWidget* canvas, int32_t v) : canvas_(canvas), v_(v) {}
-    GraphWindow* graphWindow() const { return static_cast<GraphWindow*>(canvas_->parentWidget()); }
+    VertexAccessible(GraphCanvas* canvas, int32_t v) : canvas_(canvas), v_(v) {}
     bool isValid() const override { return !canvas_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return canvas_ ? canvas_->window()->windowHandle() : nullptr; }
@@ -63,9 +61,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (!canvas_) return {};
-        if (t == QAccessible::Name) return graphWindow()->vertexLabel(v_);
+        if (t == QAccessible::Name) return QString::fromStdString(canvas_->scene().names().label(v_));
         if (t == QAccessible::Description) {
-            const GraphPath& p = graphWindow()->shownPath();
+            const GraphPath& p = canvas_->scene().path();
             if (p.kind == GraphPath::Found && std::find(p.vertices.begin(), p.vertices.end(), v_) != p.vertices.end())
                 return QStringLiteral("On the path");
         }
@@ -75,8 +73,8 @@ public:
     QRect rect() const override
     {
         if (!canvas_) return {};
-        const QPointF c = graphWindow()->vertexPosition(v_);
-        const int r = static_cast<int>(std::ceil(graphWindow()->vertexRadius()));
+        const QPointF c = canvas_->vertexPosition(v_);
+        const int r = static_cast<int>(std::ceil(canvas_->vertexRadius()));
         return QRect(canvas_->mapToGlobal(c.toPoint()) - QPoint(r, r), QSize(2 * r, 2 * r));
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -85,14 +83,14 @@ public:
         QAccessible::State s;
         s.focusable = true;
         s.selectable = true;
-        s.focused = canvas_ && graphWindow()->focusVertex() == v_;
-        s.selected = canvas_ && graphWindow()->pickedVertex() == v_;
+        s.focused = canvas_ && canvas_->focusVertex() == v_;
+        s.selected = canvas_ && canvas_->scene().picked() == v_;
         return s;
     }
     int32_t vertex() const { return v_; }
 
 private:
-    QPointer<QWidget> canvas_;
+    QPointer<GraphCanvas> canvas_;
     int32_t v_;
 };
 
@@ -107,7 +105,7 @@ QAccessibleInterface* CanvasAccessible::vertex(int32_t v) const
 
 QAccessibleInterface* CanvasAccessible::child(int index) const
 {
-    const std::vector<int32_t> shown = graphWindow()->shownVertices();
+    const std::vector<int32_t>& shown = canvas()->scene().shown();
     if (index < 0 || index >= static_cast<int>(shown.size())) return nullptr;
     return vertex(shown[index]);
 }
@@ -116,7 +114,7 @@ int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
     for (auto it = items_.constBegin(); it != items_.constEnd(); ++it)
         if (QAccessible::accessibleInterface(it.value()) == child) {
-            const std::vector<int32_t> shown = graphWindow()->shownVertices();
+            const std::vector<int32_t>& shown = canvas()->scene().shown();
             const auto at = std::lower_bound(shown.begin(), shown.end(), it.key());
             return at != shown.end() && *at == it.key() ? static_cast<int>(at - shown.begin()) : -1;
         }
@@ -126,7 +124,7 @@ int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const
 QAccessibleInterface* canvasFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("velorn::GraphCanvas") && object && object->isWidgetType())
-        return new CanvasAccessible(static_cast<QWidget*>(object));
+        return new CanvasAccessible(static_cast<GraphCanvas*>(object));
     return nullptr;
 }
 

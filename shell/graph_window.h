@@ -1,10 +1,11 @@
 // The graph of the input table as a picture, in a window of its own beside
 // the main window: numbered vertices, edges with their weights, and the
 // path of the chosen result cell (or, after "Deikstra", the whole tree of
-// predecessors) drawn over it. What it shows is the scene's to say
-// (tables/graph_scene.h): the window lays it out, paints it and takes the
-// mouse and the keys. It follows every change of the tables and the
-// results; closing it only hides it, so reopening shows the same layout.
+// predecessors) drawn over it. The canvas (graph_canvas.h) lays the scene
+// out, paints it and takes the mouse; the window holds it with the path
+// text above, its buttons and keys, and saves it as a picture
+// (graph_picture.h). Closing it only hides it, so reopening shows the same
+// layout.
 #pragma once
 
 #include <QPointF>
@@ -17,9 +18,8 @@
 
 #include "derived/graph_scene.h"
 #include "document/matrix_tables.h"
-#include "exports/graph_export.h"
+#include "graph/edge_marks.h"
 #include "search/paths.h"
-#include "shell/graph_layout.h"
 
 class QLabel;
 class QPushButton;
@@ -37,9 +37,6 @@ public:
     // `tables` and `paths` outlive the window.
     GraphWindow(MatrixTables& tables, ResultPaths* paths, QWidget* parent = nullptr);
     ~GraphWindow() override;
-
-    // The most pixels across a saved picture.
-    static constexpr int kMaxPictureWidth = 8000;
 
     // First showing: wholly on the screen, beside `mainWindow` where the
     // screen has room, else over it.
@@ -84,7 +81,7 @@ public:
     // The picture as saved: the caption above the graph, `width` pixels
     // across (the canvas's width when 0), in proportion. PNG, or SVG or
     // PDF for a name ending in ".svg" or ".pdf"; false when it cannot be
-    // written.
+    // written, any old file then left as it was.
     bool savePicture(const QString& fileName, int width = 0);
     // Size of that picture.
     QSize pictureSize(int width = 0) const;
@@ -95,10 +92,8 @@ public:
 
     // The size question of Save picture…: the width in pixels, 0 when
     // cancelled; `window` is the picture's size at the window's own.
-    // Replaceable so tests can answer it.
+    // Replaceable so tests can answer it; askPictureWidth by default.
     std::function<int(QWidget* parent, QSize window)> choosePictureWidth;
-    // The dialog itself.
-    static int askPictureWidth(QWidget* parent, QSize window);
 
 signals:
     void exportRequested();
@@ -111,10 +106,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    friend class GraphCanvas;
     void refreshLabels();
-    void drawPicture(QPainter& p, const QSize& size) const;
-    int captionHeight() const;  // in canvas pixels
 
     GraphCanvas* canvas_;
     QLabel* pathLabel_;

@@ -1,6 +1,5 @@
 #include "shell/steps_window.h"
 
-#include <QAbstractTableModel>
 #include <QAccessible>
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,137 +16,20 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <optional>
-#include <stdexcept>
 
-#include "derived/search_commands.h"
+#include "derived/steps_recording.h"
 #include "exports/search_steps_text.h"
+#include "shell/steps_model.h"
 #include "text/file_output.h"
 #include "widgets/window_placement.h"
 
 namespace velorn {
 
-struct RecordedSteps {
-    ResultOrigin origin;
-    VertexNames names;
-    std::optional<AllPairsSteps> floyd;
-    std::optional<SingleSourceSteps> scan;
-
-    int32_t n() const { return origin.n; }
-    int32_t count() const { return floyd ? floyd->stepCount() : scan->stepCount(); }
-};
-
 namespace {
 
-const QColor kChanged(255, 224, 138);
-const QColor kFocus(221, 232, 246);  // the pivot's row and column, the scanned vertex
 constexpr int kMostNamedChanges = 20;  // read out per step; the rest are counted
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
-// The shown step as a table: Floid's matrix laid out as the result table
-// (vertex i's column, vertex j's row), or Deikstra's labels, a row per vertex.
-class StepsModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void show(const RecordedSteps* steps, int32_t step)
-    {
-        beginResetModel();
-        steps_ = steps;
-        step_ = step;
-        changed_.clear();
-        if (steps_ && steps_->floyd) {
-            const AllPairsSteps& f = *steps_->floyd;
-            d_ = f.matrixAt(step);
-            changed_.assign(d_.size(), kUnchanged);
-            for (const PivotImprovement* c = f.improvementsBegin(step); c != f.improvementsEnd(step); ++c)
-                changed_[at(c->i, c->j)] = c->before;
-        } else if (steps_ && steps_->scan) {
-            const SingleSourceSteps& s = *steps_->scan;
-            labels_ = s.labelsAt(step);
-            changed_.assign(labels_.size(), kUnchanged);
-            for (const LabelImprovement* c = s.improvementsBegin(step); c != s.improvementsEnd(step); ++c)
-                changed_[static_cast<size_t>(c->vertex)] = c->before;
-        }
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() || !steps_ ? 0 : steps_->n();
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        if (parent.isValid() || !steps_) return 0;
-        return steps_->floyd ? steps_->n() : 3;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!steps_ || !index.isValid()) return {};
-        const int32_t row = index.row() + 1;
-        const int32_t col = index.column() + 1;
-        if (steps_->floyd) {
-            const size_t cell = at(col, row);
-            const bool changed = changed_[cell] != kUnchanged;
-            if (role == Qt::DisplayRole) {
-                const std::string now = shownDistance(d_[cell]);
-                return qs(changed ? shownDistance(changed_[cell]) + " \u2192 " + now : now);
-            }
-            if (role == Qt::BackgroundRole) {
-                if (changed) return kChanged;
-                if (col == step_ || row == step_) return kFocus;
-            }
-            return {};
-        }
-        const VertexLabel& l = labels_[static_cast<size_t>(row)];
-        const bool changed = changed_[static_cast<size_t>(row)] != kUnchanged;
-        const bool scanning = step_ > 0 && steps_->scan->step(step_).scanned == row;
-        if (role == Qt::DisplayRole) {
-            switch (index.column()) {
-            case 0: {
-                const std::string now = shownDistance(l.Distance);
-                return qs(changed ? shownDistance(changed_[static_cast<size_t>(row)]) + " \u2192 " + now : now);
-            }
-            case 1: return QString::number(l.From);
-            default: return QString::fromLatin1(stateName(l.State));
-            }
-        }
-        if (role == Qt::BackgroundRole) {
-            if (changed && index.column() < 2) return kChanged;
-            if (scanning) return kFocus;
-        }
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole || !steps_) return {};
-        if (steps_->scan && orientation == Qt::Horizontal) {
-            static const char* const names[] = {"Distance", "From", "State"};
-            return QString::fromLatin1(names[section]);
-        }
-        return qs(steps_->names.label(section + 1));
-    }
-
-private:
-    static constexpr int64_t kUnchanged = INT64_MIN;
-    size_t at(int32_t i, int32_t j) const
-    {
-        return static_cast<size_t>(i - 1) * static_cast<size_t>(steps_->n()) + static_cast<size_t>(j - 1);
-    }
-
-    const RecordedSteps* steps_ = nullptr;
-    int32_t step_ = 0;
-    std::vector<int32_t> d_;
-    std::vector<VertexLabel> labels_;
-    std::vector<int64_t> changed_;  // the value before, where this step lowered it
-};
-
-namespace {
 
 QPushButton* navButton(QWidget* parent, const QString& text, const QString& tip)
 {
@@ -254,13 +136,6 @@ StepsWindow::StepsWindow(Source source, QWidget* parent)
     showStep();
 }
 
-StepsWindow::~StepsWindow()
-{
-    // The model points into the steps, which go first; the view asks it
-    // for headers while the window is torn down.
-    model_->show(nullptr, 0);
-}
-
 void StepsWindow::showBeside(QWidget* mainWindow)
 {
     if (!placed_) {
@@ -307,33 +182,28 @@ void StepsWindow::record()
     pending_ = false;
     timer_->stop();
     playButton_->setText(QStringLiteral("Play"));
-    model_->show(nullptr, 0);  // never pointing into freed steps
-    steps_.reset();
-    notice_.clear();
     const ResultOrigin origin = source_.origin();
-    if (origin.kind == ResultOrigin::None) {
+    StepsRecording recording = recordSteps(origin, source_.stale(), source_.input(), source_.names());
+    steps_ = std::move(recording.steps);
+    switch (recording.outcome) {
+    case StepsRecording::Recorded: notice_.clear(); break;
+    case StepsRecording::NoSearch:
         notice_ = QStringLiteral("Run \"Deikstra\" or \"Floid\": the steps of the search show here.");
-    } else if (source_.stale()) {
+        break;
+    case StepsRecording::Stale:
         notice_ = QStringLiteral("The weights changed after the last search; run it again to see its steps.");
-    } else if (origin.n > kMaxVertices) {
+        break;
+    case StepsRecording::TooLarge:
         notice_ = QStringLiteral("Steps are shown for graphs of up to %1 vertices; this search ran on %2. "
                                  "The command line writes them for any size: Velorn %3 FILE --steps.")
-                      .arg(kMaxVertices)
+                      .arg(kMostStepsVertices)
                       .arg(origin.n)
                       .arg(origin.kind == ResultOrigin::AllPairs ? QStringLiteral("--floid")
                                                                  : QStringLiteral("--deikstra START"));
-    } else {
-        auto steps = std::make_unique<RecordedSteps>();
-        steps->origin = origin;
-        steps->names = source_.names();
-        try {
-            TableWeights weights(source_.input().cells(), origin.n);
-            if (origin.kind == ResultOrigin::AllPairs) steps->floyd = AllPairsSteps::record(weights);
-            else steps->scan = SingleSourceSteps::record(weights, origin.start);
-            steps_ = std::move(steps);
-        } catch (const std::exception& e) {
-            notice_ = QStringLiteral("The steps cannot be shown: %1").arg(QString::fromStdString(e.what()));
-        }
+        break;
+    case StepsRecording::Failed:
+        notice_ = QStringLiteral("The steps cannot be shown: %1").arg(qs(recording.error));
+        break;
     }
     step_ = 0;
     const QSignalBlocker quiet(slider_);
@@ -392,7 +262,7 @@ QString StepsWindow::cellText(int row, int column) const
 
 void StepsWindow::showStep()
 {
-    model_->show(steps_.get(), step_);
+    model_->show(steps_, step_);
     {
         const QSignalBlocker quiet(slider_);
         slider_->setValue(step_);

@@ -2,7 +2,9 @@
 // distance matrix after each pivot of "Floid", or the labels after each
 // scan of "Deikstra", with what each step improved. Not modal; it opens
 // beside the main window and follows the searches. Graphs of up to
-// kMaxVertices vertices; above that it says why it shows nothing.
+// kMostStepsVertices vertices; above that it says why it shows nothing.
+// The steps are recorded by derived/steps_recording.h and shown one at a
+// time through steps_model.h.
 #pragma once
 
 #include <QString>
@@ -14,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "derived/table_paths.h"
+#include "document/result_origin.h"
 #include "document/table.h"
 #include "graph/vertex_names.h"
 
@@ -33,10 +35,6 @@ struct RecordedSteps;
 class StepsWindow : public QWidget {
     Q_OBJECT
 public:
-    // Larger graphs give steps too long to read; the command line writes
-    // them for any size. At 200 vertices a trace records in about 15 ms.
-    static constexpr int32_t kMaxVertices = 200;
-
     // What the window reads: the last search and the weights it ran on.
     struct Source {
         std::function<ResultOrigin()> origin;
@@ -46,7 +44,6 @@ public:
     };
 
     explicit StepsWindow(Source source, QWidget* parent = nullptr);
-    ~StepsWindow() override;
 
     void showBeside(QWidget* mainWindow);
 
@@ -100,7 +97,7 @@ private:
     void refreshNotice();
 
     Source source_;
-    std::unique_ptr<RecordedSteps> steps_;  // null when nothing is shown
+    std::shared_ptr<const RecordedSteps> steps_;  // null when nothing is shown
     bool pending_ = true;  // a search came while hidden: record on showing
     int32_t step_ = 0;
     QString notice_;

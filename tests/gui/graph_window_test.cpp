@@ -1,8 +1,8 @@
 // The graph window, opened from the main window with Ctrl+G and driven with
 // real events: where the vertices are, which pixels the path and the tree
 // colour, picking two vertices, the three size regimes, both picture
-// formats read back, the same layout for the same graph, and closing that
-// loses nothing.
+// formats read back, a failed save that keeps the old file, the same layout
+// for the same graph, and closing that loses nothing.
 #include <QtTest>
 
 #include <QAccessible>
@@ -15,9 +15,14 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
 #include <random>
 
 #include "shell/graph_layout.h"
+#include "shell/graph_picture.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
 #include "shell/steps_window.h"
@@ -107,6 +112,37 @@ void clickVertex(GraphWindow* g, int v)
     QTest::mouseClick(g->canvas(), Qt::LeftButton, {}, g->vertexPosition(v).toPoint());
 }
 
+// While it lives no file of this process grows past `bytes`: a write beyond
+// fails part way (EFBIG), as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool set() const { return set_; }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+QByteArray contents(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class GraphWindowTest : public QObject {
@@ -123,6 +159,8 @@ private slots:
     void pathOnlyRegimeShowsPathAndNeighbours();
     void layoutIsTheSameForTheSameGraph();
     void savedPicturesReadBack();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
     void ctrlSAsksForTheFile();
     void accessibleVertices();
     void closingKeepsTheLayout();
@@ -403,6 +441,54 @@ void GraphWindowTest::savedPicturesReadBack()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY(elements > 10);
     QVERIFY(!g->savePicture(dir.filePath("missing/graph.png")));
+}
+
+void GraphWindowTest::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("PNG, the write fails") << "graph.png" << 0 << true;
+    QTest::newRow("SVG, the write fails") << "graph.svg" << 0 << true;
+    QTest::newRow("PDF, the write fails") << "graph.pdf" << 0 << true;
+    QTest::newRow("too wide") << "graph.png" << velorn::kMaxPictureWidth + 1 << false;
+}
+
+void GraphWindowTest::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(bool, diskFull);
+    Fixture f;
+    typeGraph(f);
+    f.click(f.form->Floid);
+    GraphWindow* g = openGraph(f);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(name);
+    const QByteArray old("the picture saved before\n");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    const rlim_t limit = 64;
+    bool saved = true, limited = true;
+    {
+        std::optional<FileSizeLimit> full;
+        if (diskFull) full.emplace(limit);
+        limited = !full || full->set();
+        saved = g->savePicture(target, width);
+    }  // the checks report after the limit is lifted
+    QVERIFY(limited);
+    QVERIFY(!saved);
+    QCOMPARE(contents(target), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});  // no leftovers
+    // The same save with room replaces the file, and it is longer than the
+    // limit, so the write above did fail part way.
+    if (diskFull) {
+        QVERIFY(g->savePicture(target, width));
+        QVERIFY(contents(target).size() > qsizetype(limit));
+    }
 }
 
 void GraphWindowTest::ctrlSAsksForTheFile()

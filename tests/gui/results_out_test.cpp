@@ -25,6 +25,7 @@
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 #include "shell/data_transfer.h"
+#include "shell/graph_picture.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
 #include "widgets/string_grid.h"
@@ -297,7 +298,7 @@ void ResultsOutTest::pictureOf2000PixelsHasItsCaptionAndClearLabels()
     QFile pdf(path("wide.pdf"));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
-    QVERIFY(!g->savePicture(path("too.png"), GraphWindow::kMaxPictureWidth + 1));
+    QVERIFY(!g->savePicture(path("too.png"), velorn::kMaxPictureWidth + 1));
 }
 
 void ResultsOutTest::sizeDialogThenFile()
@@ -322,7 +323,7 @@ void ResultsOutTest::sizeDialogThenFile()
             QVERIFY(dialog->findChild<QRadioButton*>("ownWidth")->isChecked());
             QTest::keyClick(spin, Qt::Key_Return);
         });
-        width = velorn::GraphWindow::askPictureWidth(g, g->pictureSize());
+        width = velorn::askPictureWidth(g, g->pictureSize());
     }
     QCOMPARE(title, QString("Picture size"));
     QCOMPARE(width, 3000);
@@ -333,11 +334,11 @@ void ResultsOutTest::sizeDialogThenFile()
             dialog->findChild<QRadioButton*>("twiceSize")->click();
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
-        QCOMPARE(velorn::GraphWindow::askPictureWidth(g, QSize(500, 400)), 1000);
+        QCOMPARE(velorn::askPictureWidth(g, QSize(500, 400)), 1000);
     }
     {
         const WhenShown answer(WhenShown::Modal, [&](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-        QCOMPARE(velorn::GraphWindow::askPictureWidth(g, QSize(500, 400)), 0);
+        QCOMPARE(velorn::askPictureWidth(g, QSize(500, 400)), 0);
     }
 }
 

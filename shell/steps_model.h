@@ -1,0 +1,44 @@
+// One recorded step as a table for the steps window's view: Floid's matrix
+// laid out as the result table (vertex i's column, vertex j's row), or
+// Deikstra's labels, a row per vertex with its distance, From and state.
+// Cells the step lowered read "before → after" on a highlight; the pivot's
+// row and column, or the scanned vertex's row, are tinted.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "search/single_source.h"
+
+namespace velorn {
+
+struct RecordedSteps;
+
+class StepsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Step `step` of `steps`; nothing for null. The model keeps the steps
+    // it shows for as long as it shows them.
+    void show(std::shared_ptr<const RecordedSteps> steps, int32_t step);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    static constexpr int64_t kUnchanged = INT64_MIN;
+    size_t at(int32_t i, int32_t j) const;
+
+    std::shared_ptr<const RecordedSteps> steps_;
+    int32_t step_ = 0;
+    std::vector<int32_t> d_;
+    std::vector<VertexLabel> labels_;
+    std::vector<int64_t> changed_;  // the value before, where this step lowered it
+};
+
+}  // namespace velorn
