@@ -263,8 +263,8 @@ void TForm1::runSearch(velorn::ResultOrigin::Kind kind, const QString& what, Com
         .reads = &tables.access(),
         .outOfMemory = QStringLiteral("Not enough memory for this search. The tables are unchanged.")};
     // After Cancel, the user's own choice: nothing to report, nothing changed.
-    if (!velorn::runInBackground(work, [&](velorn::SearchControl& control) { outcome.emplace(compute(count, control)); }))
-        return;
+    const auto search = [&](velorn::SearchControl& control) { outcome.emplace(compute(count, control)); };
+    if (!velorn::runInBackground(work, search)) return;
     origin.n = outcome->n;
     {
         // One operation: the results and where they came from are heard of

@@ -204,12 +204,13 @@ void DataTransfer::paste()
                                      .toStdString());
     // Worked out on a worker, in whole tiles beside the table, so Cancel
     // leaves it as it was; then the count grows and the tiles go in.
-    const BackgroundWork work{.parent = w_.widget,
-                              .what = QStringLiteral("Pasting %1 rows...").arg(block.rows),
-                              .reads = &w_.tables.access(),
-                              .outOfMemory = QStringLiteral("Not enough memory to paste this block. The table is unchanged.")};
-    if (!runInBackground(work, [&](SearchControl& control) { staged.prepare(w_.tables.StringGrid1.cells(), &control); }))
-        return;
+    const BackgroundWork work{
+        .parent = w_.widget,
+        .what = QStringLiteral("Pasting %1 rows...").arg(block.rows),
+        .reads = &w_.tables.access(),
+        .outOfMemory = QStringLiteral("Not enough memory to paste this block. The table is unchanged.")};
+    const auto prepare = [&](SearchControl& control) { staged.prepare(w_.tables.StringGrid1.cells(), &control); };
+    if (!runInBackground(work, prepare)) return;
     // One step to undo, the count it grew included. Grown through the
     // count control, exactly as if the count were typed.
     History::Step step(w_.tables.history(), "Paste");
