@@ -6,17 +6,15 @@
 #include <QDropEvent>
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
+#include <optional>
+#include <type_traits>
 
 #include "derived/search_commands.h"
 #include "document/random_fill.h"
@@ -28,9 +26,9 @@
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
 #include "shell/steps_window.h"
+#include "widgets/accessibility.h"
+#include "widgets/background_work.h"
 #include "widgets/error_box.h"
-#include "widgets/search_progress.h"
-#include "widgets/shell_accessible.h"
 #include "widgets/spin_edit.h"
 #include "widgets/string_grid.h"
 #include "widgets/window_keys.h"
@@ -85,9 +83,9 @@ velorn::StringGrid* makeGrid(QWidget* parent, velorn::MatrixTables& tables, velo
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(QWidget* parent) : MainWindowBase(parent)
 {
-    velorn::installShellAccessibility();
+    velorn::installAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorn v1.0"));
     setWindowIcon(velorn::appIcon());
@@ -150,7 +148,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     bindClick(Deikstra, &TForm1::DeikstraClick);
     bindClick(Floid, &TForm1::FloidClick);
     bindClick(Help, &TForm1::HelpClick);
-    resultPaths = new velorn::ResultPaths(tables, exactRoutes, StringGrid1, StringGrid2, this);
+    paths_ = std::make_unique<velorn::ResultPaths>(tables, exactRoutes, StringGrid1, StringGrid2);
+    resultPaths = paths_.get();
     auto* graphKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(graphKey, &QShortcut::activated, this, &TForm1::showGraph);
 
@@ -191,22 +190,7 @@ void TForm1::refreshStartHint()
     Deikstra->setAccessibleDescription(hint);
 }
 
-TForm1::~TForm1()
-{
-    // The controls and windows watch `tables`, so they go before it, last
-    // made first, as members would. Unbound first, so that a closing
-    // editor changes no cell on the way.
-    for (velorn::StringGrid* grid : {StringGrid1, StringGrid2}) {
-        grid->OnSelectCell = nullptr;
-        grid->OnSetEditText = nullptr;
-    }
-    tables.history().setCountSetter(nullptr);
-    while (!children().isEmpty()) delete children().last();
-    StringGrid1 = StringGrid2 = nullptr;
-    graph_ = nullptr;
-    steps_ = nullptr;
-    resultPaths = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::bindClick(QPushButton* button, void (TForm1::*handler)(QObject*))
 {
@@ -261,77 +245,71 @@ void TForm1::ClearClick(QObject*)
     velorn::ClearTable(tables, velorn::InputTable);
 }
 
-void TForm1::DeikstraClick(QObject*)
-{
-    runSearch(SearchKind::SingleSource);
-}
-
-void TForm1::FloidClick(QObject*)
-{
-    runSearch(SearchKind::AllPairs);
-}
-
-void TForm1::HelpClick(QObject*)
-{
-    if (!Form2) Form2 = new TForm2;
-    Form2->exec();
-}
-
-void TForm1::runSearch(SearchKind kind)
+template <class Compute, class Commit>
+void TForm1::runSearch(velorn::ResultOrigin::Kind kind, const QString& what, Compute compute, Commit commit)
 {
     const std::string count = SpinEdit1->text().toStdString();
-    velorn::SearchControl control;
+    // Read before the search: what its result is the result of.
+    velorn::ResultOrigin origin;
+    origin.kind = kind;
+    origin.start = tables.SelectedRow;
     // The worker reads the tables under a lease that keeps every write out;
     // the results are written here, on this thread, once it is done.
     // Cancel therefore leaves both tables as they were.
-    auto compute = [&](auto job, const QString& what) {
-        velorn::ReadLease lease(tables.access());
-        try {
-            return velorn::runWithProgress<decltype(job())>(this, what, control, job);
-        } catch (const std::bad_alloc&) {
-            throw std::runtime_error("Not enough memory for this search. The tables are unchanged.");
-        }
-    };
-    // Read before the search: what its result is the result of.
-    velorn::ResultOrigin origin;
-    origin.start = tables.SelectedRow;
-    // One operation: the results and where they came from are heard of
-    // together. A commit that fails part way leaves a result that explains
-    // no path; a failure before it leaves the result table as it was.
-    auto commit = [&](auto write) {
+    std::optional<std::invoke_result_t<Compute&, const std::string&, velorn::SearchControl&>> outcome;
+    const velorn::BackgroundWork work{
+        .parent = this,
+        .what = what,
+        .reads = &tables.access(),
+        .outOfMemory = QStringLiteral("Not enough memory for this search. The tables are unchanged.")};
+    // After Cancel, the user's own choice: nothing to report, nothing changed.
+    const auto search = [&](velorn::SearchControl& control) { outcome.emplace(compute(count, control)); };
+    if (!velorn::runInBackground(work, search)) return;
+    origin.n = outcome->n;
+    {
+        // One operation: the results and where they came from are heard of
+        // together. A commit that fails part way leaves a result that
+        // explains no path; a failure before it leaves the result table as
+        // it was.
         velorn::MatrixTables::Operation op(tables);
         try {
-            write();
+            commit(tables, std::move(*outcome));
         } catch (...) {
             tables.setResults({});
             throw;
         }
         tables.setResults(origin);
-    };
-    try {
-        switch (kind) {
-        case SearchKind::SingleSource: {
-            auto outcome = compute([&] { return velorn::computeSingleSource(tables, count, &control); },
-                                   QStringLiteral("Deikstra: searching from the start vertex..."));
-            origin.kind = velorn::ResultOrigin::SingleSource;
-            origin.n = outcome.n;
-            commit([&] { velorn::commitSingleSource(tables, std::move(outcome)); });
-            if (steps_) steps_->searchDone();
-            break;
-        }
-        case SearchKind::AllPairs: {
-            auto outcome = compute([&] { return velorn::computeAllPairs(tables, count, &control); },
-                                   QStringLiteral("Floid: searching all pairs..."));
-            origin.kind = velorn::ResultOrigin::AllPairs;
-            origin.n = outcome.n;
-            commit([&] { velorn::commitAllPairs(tables, std::move(outcome)); });
-            if (steps_) steps_->searchDone();
-            break;
-        }
-        }
-    } catch (const velorn::Cancelled&) {
-        // The user's own choice: nothing to report, nothing changed.
     }
+    if (steps_) steps_->searchDone();
+}
+
+void TForm1::DeikstraClick(QObject*)
+{
+    runSearch(
+        velorn::ResultOrigin::SingleSource, QStringLiteral("Deikstra: searching from the start vertex..."),
+        [this](const std::string& count, velorn::SearchControl& control) {
+            return velorn::computeSingleSource(tables, count, &control);
+        },
+        velorn::commitSingleSource);
+}
+
+void TForm1::FloidClick(QObject*)
+{
+    runSearch(
+        velorn::ResultOrigin::AllPairs, QStringLiteral("Floid: searching all pairs..."),
+        [this](const std::string& count, velorn::SearchControl& control) {
+            return velorn::computeAllPairs(tables, count, &control);
+        },
+        velorn::commitAllPairs);
+}
+
+void TForm1::HelpClick(QObject*)
+{
+    if (!help_) {
+        ownHelp_ = std::make_unique<TForm2>();
+        help_ = ownHelp_.get();
+    }
+    help_->exec();
 }
 
 void TForm1::undo()
@@ -347,10 +325,10 @@ void TForm1::redo()
 velorn::GraphWindow* TForm1::ensureGraphWindow()
 {
     if (!graph_) {
-        graph_ = new velorn::GraphWindow(tables, resultPaths, this);
-        connect(graph_, &velorn::GraphWindow::exportRequested, this, &TForm1::exportGraph);
+        graph_ = std::make_unique<velorn::GraphWindow>(tables, resultPaths, this);
+        connect(graph_.get(), &velorn::GraphWindow::exportRequested, this, &TForm1::exportGraph);
     }
-    return graph_;
+    return graph_.get();
 }
 
 void TForm1::showGraph()
@@ -368,8 +346,8 @@ velorn::StepsWindow* TForm1::ensureStepsWindow()
         source.stale = [this] { return tables.resultsStale(); };
         source.input = [this]() -> const velorn::Table& { return tables.StringGrid1; };
         source.names = [this]() -> const velorn::VertexNames& { return tables.names(); };
-        steps_ = new velorn::StepsWindow(source, this);
-        connect(steps_, &velorn::StepsWindow::stepShown, this,
+        steps_ = std::make_unique<velorn::StepsWindow>(source, this);
+        connect(steps_.get(), &velorn::StepsWindow::stepShown, this,
                 [this](int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
                     if (graph_) graph_->showStep(vertex, pairs);
                 });
@@ -377,7 +355,7 @@ velorn::StepsWindow* TForm1::ensureStepsWindow()
             if (steps_) steps_->followChanges();
         });
     }
-    return steps_;
+    return steps_.get();
 }
 
 void TForm1::showSteps()
@@ -394,16 +372,7 @@ void TForm1::exportGraph()
 
 void TForm1::setVisible(bool visible)
 {
-    if (visible && !placed_) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // Centre the whole window, frame included where it is known.
-            const QSize outer = frameGeometry().size().expandedTo(size());
-            const QRect area = screen->geometry();
-            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
-        }
-        placed_ = true;
-    }
+    placement_.setVisible(this, visible);
     QWidget::setVisible(visible);
 }
 

@@ -10,10 +10,12 @@
 
 #include "derived/exact_routes.h"
 #include "document/matrix_tables.h"
+#include "widgets/window_placement.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class TForm2;
 
 namespace velorn {
 class DataTransfer;
@@ -22,9 +24,27 @@ class StepsWindow;
 class ResultPaths;
 class SpinEdit;
 class StringGrid;
+
+// What the main window shows: the document, and the exact routes behind
+// its "~" results, which forget them as the weights change. A base listed
+// before QWidget, so it is made before the controls that watch it and
+// outlives them all, however QWidget's destructor deletes them.
+struct MainDocument {
+    MatrixTables tables;
+    ExactRoutes exactRoutes{tables};
+};
+
+// The document, then QWidget. moc takes the first base of a class with
+// Q_OBJECT for its QObject base, so TForm1 cannot list the document first
+// itself; this step, without Q_OBJECT, does it for it.
+class MainWindowBase : public MainDocument, public QWidget {
+protected:
+    explicit MainWindowBase(QWidget* parent) : QWidget(parent) {}
+};
+
 }  // namespace velorn
 
-class TForm1 : public QWidget {
+class TForm1 : public velorn::MainWindowBase {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 569;
@@ -33,9 +53,10 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    velorn::MatrixTables tables;
-    // Exact routes behind "~" results; forgets them as the weights change.
-    velorn::ExactRoutes exactRoutes{tables};
+    // The help window HelpClick shows, which outlives this window: main
+    // gives the program's Form2, a test its own. Without one, the window
+    // makes its own on first use.
+    void setHelpWindow(TForm2* help) { help_ = help; }
 
     velorn::StringGrid* StringGrid1 = nullptr;
     velorn::SpinEdit* SpinEdit1;
@@ -49,7 +70,7 @@ public:
     QPushButton* Clear;
     QPushButton* Help;
     // The path behind each result cell, and whether the result is stale.
-    velorn::ResultPaths* resultPaths = nullptr;
+    velorn::ResultPaths* resultPaths = nullptr;  // owned by paths_
 
     void FormCreate(QObject* Sender);
     void SpinEdit1Change(QObject* Sender);
@@ -83,8 +104,8 @@ public slots:
     void showSteps();
 
 public:
-    velorn::GraphWindow* graphWindow() const { return graph_; }
-    velorn::StepsWindow* stepsWindow() const { return steps_; }
+    velorn::GraphWindow* graphWindow() const { return graph_.get(); }
+    velorn::StepsWindow* stepsWindow() const { return steps_.get(); }
     // The Deikstra button's tooltip and description: the start vertex the
     // next click will take.
     static QString startHint(const velorn::MatrixTables& tables);
@@ -98,11 +119,11 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    enum class SearchKind { SingleSource, AllPairs };
-
     // Both searches go through here: the one place that reads the count
-    // text and starts a search.
-    void runSearch(SearchKind kind);
+    // text and starts a search. `compute` reads the tables on a worker,
+    // `commit` writes its outcome on this thread.
+    template <class Compute, class Commit>
+    void runSearch(velorn::ResultOrigin::Kind kind, const QString& what, Compute compute, Commit commit);
     void bindClick(QPushButton* button, void (TForm1::*handler)(QObject*));
 
     void showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos);
@@ -111,13 +132,19 @@ private:
     velorn::StepsWindow* ensureStepsWindow();
     void refreshStartHint();
 
-    bool placed_ = false;  // centred once, on the first showing
-    velorn::GraphWindow* graph_ = nullptr;
-    velorn::StepsWindow* steps_ = nullptr;
+    velorn::CentredOnFirstShowing placement_;
+    // What watches the controls is owned here, not left to QWidget: members
+    // go, last declared first, before QWidget's destructor deletes the
+    // controls, in the order they were made.
+    std::unique_ptr<velorn::ResultPaths> paths_;
+    std::unique_ptr<velorn::GraphWindow> graph_;  // shows paths_
+    std::unique_ptr<velorn::StepsWindow> steps_;  // its steps go to graph_
     velorn::Subscription hintSubscription_;
     velorn::Subscription stepsSubscription_;
     std::unique_ptr<velorn::DataTransfer> transfer_;
+    TForm2* help_ = nullptr;
+    std::unique_ptr<TForm2> ownHelp_;  // made when none was given
 };
 
-// The program's main window.
+// The program's main window, while main runs.
 extern TForm1* Form1;

@@ -1,12 +1,8 @@
 #include "shell/Unit2.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStringList>
-
-#include <algorithm>
 
 #include "widgets/error_box.h"
 
@@ -115,14 +111,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e)
 
 void TForm2::setVisible(bool visible)
 {
-    if (visible && !placed_) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move(area.x() + std::max(0, (area.width() - ClientWidth) / 2),
-                 area.y() + std::max(0, (area.height() - ClientHeight) / 2));
-        }
-        placed_ = true;
-    }
+    placement_.setVisible(this, visible);
     QDialog::setVisible(visible);
 }
 

@@ -8,6 +8,8 @@
 
 #include <set>
 
+#include "widgets/window_placement.h"
+
 class QPlainTextEdit;
 
 class TForm2 : public QDialog {
@@ -33,9 +35,9 @@ protected:
 private:
     static bool closesWindow(int key);
 
-    bool placed_ = false;       // centred once, later showings keep the place
-    std::set<int> keysDown_;    // closing keys pressed during this showing
+    velorn::CentredOnFirstShowing placement_;
+    std::set<int> keysDown_;  // closing keys pressed during this showing
 };
 
-// The help window of the program, created hidden at start-up.
+// The program's help window, made hidden at start-up, while main runs.
 extern TForm2* Form2;

@@ -14,6 +14,7 @@
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
 #include "shell/data_transfer.h"
+#include "widgets/error_box.h"
 
 namespace {
 
@@ -72,6 +73,29 @@ const std::string kUsage = std::string(
     "  --labels    yes or no: whether the first row and column of FILE's matrix\n"
     "              are vertex labels, where that is in doubt\n";
 
+// The program's two windows, made in the order it starts them: the main
+// window first, so it is the main window (its FormCreate has run once its
+// constructor returns), then the hidden help window it shows. The globals
+// name them while they live.
+struct Windows {
+    TForm1 main;
+    TForm2 help;
+
+    Windows()
+    {
+        Form1 = &main;
+        Form2 = &help;
+        main.setHelpWindow(&help);
+    }
+    ~Windows()
+    {
+        Form1 = nullptr;
+        Form2 = nullptr;
+    }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -107,18 +131,15 @@ int main(int argc, char* argv[])
     // Lets Wayland desktops match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("velorn"));
 
-    // Created first, so it is the main window; its FormCreate has run once
-    // the constructor returns.
-    Form1 = new TForm1;
-    Form2 = new TForm2;
-    Form1->show();
+    Windows windows;
+    TForm1& form = windows.main;
+    form.show();
     if (options.file) {
         // Once the window shows, so a bad file's error box stands over it.
         const QString path = QString::fromLocal8Bit(options.file);
-        QTimer::singleShot(0, Form1, [path] { Form1->transfer().openFile(path, false); });
+        QTimer::singleShot(0, &form, [&form, path] {
+            velorn::runGuarded([&] { form.transfer().openFile(path, false); });
+        });
     }
-    const int status = app.exec();
-    delete Form2;
-    delete Form1;
-    return status;
+    return app.exec();
 }

@@ -2,17 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
 
 #include <algorithm>
-#include <new>
 #include <stdexcept>
 
 #include "document/input_block.h"
@@ -26,8 +22,9 @@
 #include "text/file_output.h"
 #include "text/int_text.h"
 #include "text/text_sink.h"
+#include "widgets/background_work.h"
 #include "widgets/error_box.h"
-#include "widgets/search_progress.h"
+#include "widgets/message_boxes.h"
 #include "widgets/string_grid.h"
 
 namespace velorn {
@@ -83,17 +80,6 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Application-modal question; returns the button pressed.
-QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton byDefault)
-{
-    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()), text, buttons);
-    box.setObjectName(QString::fromLatin1(kQuestionBoxName));
-    box.setDefaultButton(byDefault);
-    box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
-
 // Sink that keeps the text for the clipboard as it comes.
 class ByteArraySink : public TextSink {
 public:
@@ -107,32 +93,11 @@ QString count(int64_t n, const char* one, const char* many)
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
 }
 
-// Runs `job` with the searches' progress dialog; false after Cancel.
-template <class Job>
-bool withProgress(QWidget* parent, const QString& what, SearchControl& control, Job job)
-{
-    try {
-        runWithProgress(parent, what, control, std::function<void()>(job));
-    } catch (const Cancelled&) {
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 FileDialogs FileDialogs::native()
 {
     return {nativeOpen, nativeSave, nativeExport};
-}
-
-void showInfoBox(const QString& text)
-{
-    QMessageBox box(QMessageBox::Information, errorBoxTitle(QCoreApplication::applicationFilePath()), text,
-                    QMessageBox::Ok);
-    box.setObjectName(QString::fromLatin1(kInfoBoxName));
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
 }
 
 StringGrid* DataTransfer::focusedGrid() const
@@ -191,17 +156,16 @@ void DataTransfer::copy(StringGrid* grid)
 {
     if (grid == w_.result && !mayUseResults()) return;
     const QRect sel = grid->selection();
-    SearchControl control;
     ByteArraySink sink;
     const Table& table = grid->table();
-    try {
-        ReadLease lease(w_.tables.access());
-        if (!withProgress(w_.widget, QStringLiteral("Copying %1 cells...").arg(int64_t(sel.width()) * sel.height()),
-                          control, [&] { writeCells(table, sel.x(), sel.y(), sel.width(), sel.height(), '\t', sink, &control); }))
-            return;
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Not enough memory to copy these cells.");
-    }
+    const BackgroundWork work{.parent = w_.widget,
+                              .what = QStringLiteral("Copying %1 cells...").arg(int64_t(sel.width()) * sel.height()),
+                              .reads = &w_.tables.access(),
+                              .outOfMemory = QStringLiteral("Not enough memory to copy these cells.")};
+    if (!runInBackground(work, [&](SearchControl& control) {
+            writeCells(table, sel.x(), sel.y(), sel.width(), sel.height(), '\t', sink, &control);
+        }))
+        return;
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("text/plain;charset=utf-8"), sink.bytes);
     mime->setData(QStringLiteral("text/plain"), sink.bytes);
@@ -240,15 +204,13 @@ void DataTransfer::paste()
                                      .toStdString());
     // Worked out on a worker, in whole tiles beside the table, so Cancel
     // leaves it as it was; then the count grows and the tiles go in.
-    SearchControl control;
-    try {
-        ReadLease lease(w_.tables.access());
-        if (!withProgress(w_.widget, QStringLiteral("Pasting %1 rows...").arg(block.rows), control,
-                          [&] { staged.prepare(w_.tables.StringGrid1.cells(), &control); }))
-            return;
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Not enough memory to paste this block. The table is unchanged.");
-    }
+    const BackgroundWork work{
+        .parent = w_.widget,
+        .what = QStringLiteral("Pasting %1 rows...").arg(block.rows),
+        .reads = &w_.tables.access(),
+        .outOfMemory = QStringLiteral("Not enough memory to paste this block. The table is unchanged.")};
+    const auto prepare = [&](SearchControl& control) { staged.prepare(w_.tables.StringGrid1.cells(), &control); };
+    if (!runInBackground(work, prepare)) return;
     // One step to undo, the count it grew included. Grown through the
     // count control, exactly as if the count were typed.
     History::Step step(w_.tables.history(), "Paste");
@@ -271,8 +233,8 @@ void DataTransfer::openWeights()
 bool DataTransfer::openFile(const QString& path, bool askFirst)
 {
     if (askFirst && holdsWeights(w_.tables.StringGrid1, vertexCount()) &&
-        ask(QStringLiteral("The table holds weights. Replace them by those of %1?").arg(shownPath(path)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        askQuestion(QStringLiteral("The table holds weights. Replace them by those of %1?").arg(shownPath(path)),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
     std::optional<ReadOutcome> read;
     try {
@@ -280,8 +242,8 @@ bool DataTransfer::openFile(const QString& path, bool askFirst)
     } catch (const GraphFileError& e) {
         showErrorBox(shownPath(path) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return false;
-    } catch (const std::bad_alloc&) {
-        showErrorBox(shownPath(path) + QStringLiteral(": not enough memory to open it. The table is unchanged."));
+    } catch (const OutOfMemory& e) {
+        showErrorBox(QString::fromStdString(e.what()));
         return false;
     }
     if (!read) return false;
@@ -307,11 +269,10 @@ bool DataTransfer::writeFile(const QString& path, const QString& what,
     // old file as it was.
     try {
         AtomicFile file(QFile::encodeName(path).toStdString());
-        SearchControl control;
-        {
-            ReadLease lease(w_.tables.access());
-            if (!withProgress(w_.widget, what, control, [&] { write(file, control); })) return false;
-        }
+        // Out of memory is told in the general words.
+        if (!runInBackground({.parent = w_.widget, .what = what, .reads = &w_.tables.access(), .outOfMemory = {}},
+                             [&](SearchControl& control) { write(file, control); }))
+            return false;
         file.commit();
     } catch (const FileOutputError& e) {
         showErrorBox(QStringLiteral("Could not save %1: %2").arg(shownPath(path), QString::fromLocal8Bit(e.what())));
@@ -345,8 +306,8 @@ ResultSource DataTransfer::resultSource() const
 bool DataTransfer::mayUseResults()
 {
     if (!w_.tables.resultsStale()) return true;
-    return ask(QStringLiteral("The weights changed after these results. Save them anyway?"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return askQuestion(QStringLiteral("The weights changed after these results. Save them anyway?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool DataTransfer::saveResults()
@@ -403,9 +364,9 @@ bool DataTransfer::unsavedWeights() const
 bool DataTransfer::mayClose()
 {
     if (!unsavedWeights()) return true;
-    switch (ask(QStringLiteral("The weights have changed since they were last opened or saved. Save them before "
-                               "closing?"),
-                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    switch (askQuestion(QStringLiteral("The weights have changed since they were last opened or saved. Save them "
+                                       "before closing?"),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
     case QMessageBox::Save: {
         bool saved = false;
         runGuarded([&] { saved = saveWeights(); });

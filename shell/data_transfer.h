@@ -24,9 +24,6 @@ class StringGrid;
 struct EdgeMarks;
 struct ResultSource;
 
-inline constexpr const char* kInfoBoxName = "velornInfoBox";
-inline constexpr const char* kQuestionBoxName = "velornQuestionBox";
-
 // A path chosen in a file dialog; empty when the user cancelled.
 struct FileChoice {
     QString path;
@@ -44,9 +41,6 @@ struct FileDialogs {
     std::function<FileChoice(QWidget* parent, const QString& what, const QStringList& types)> saveAs;
     static FileDialogs native();
 };
-
-// Application-modal box with OK and the information icon.
-void showInfoBox(const QString& text);
 
 class DataTransfer {
 public:

@@ -1,6 +1,5 @@
 #include "shell/read_boxes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -9,18 +8,15 @@
 #include "formats/graph_format.h"
 #include "formats/graph_reader.h"
 #include "formats/matrix_reader.h"
-#include "shell/data_transfer.h"
-#include "widgets/error_box.h"
-#include "widgets/search_progress.h"
+#include "widgets/background_work.h"
+#include "widgets/message_boxes.h"
 
 namespace velorn {
 
 std::optional<size_t> askReading(const ReadQuestion& q)
 {
-    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()),
-                    QString::fromStdString(q.text));
-    box.setObjectName(QString::fromLatin1(kQuestionBoxName));
-    box.setWindowModality(Qt::ApplicationModal);
+    QMessageBox box(QMessageBox::Question, QString(), QString::fromStdString(q.text));
+    makeProgramBox(box, kQuestionBoxName);
     std::vector<QAbstractButton*> buttons;
     for (size_t k = 0; k < q.options.size(); ++k) {
         const QString label = QString::fromStdString(q.options[k]);
@@ -56,24 +52,25 @@ std::optional<ReadOutcome> readFileAsking(QWidget* parent, const QString& path)
     const std::string local = QFile::encodeName(path).toStdString();
     char buf[16];
     const std::string extension(extensionOf(local, buf));
-    const QString what = QStringLiteral("Opening %1...").arg(QDir::toNativeSeparators(path));
+    const QString shown = QDir::toNativeSeparators(path);
+    const BackgroundWork work{
+        .parent = parent,
+        .what = QStringLiteral("Opening %1...").arg(shown),
+        .reads = nullptr,  // a file, not the tables
+        .outOfMemory = shown + QStringLiteral(": not enough memory to open it. The table is unchanged.")};
     GraphBytes bytes;
     ReadAnswers answers;
     for (bool first = true;; first = false) {
-        SearchControl control;
         ReadOutcome outcome;
-        try {
-            runWithProgress(parent, what, control, std::function<void()>([&] {
-                                // The file is read once; a question reads the same bytes again.
-                                if (first) {
-                                    FileSource source(local);
-                                    bytes = readAllBytes(source, &control);
-                                }
-                                outcome = readGraphText(bytes, extension, answers, &control);
-                            }));
-        } catch (const Cancelled&) {
+        if (!runInBackground(work, [&](SearchControl& control) {
+                // The file is read once; a question reads the same bytes again.
+                if (first) {
+                    FileSource source(local);
+                    bytes = readAllBytes(source, &control);
+                }
+                outcome = readGraphText(bytes, extension, answers, &control);
+            }))
             return std::nullopt;
-        }
         if (!outcome.question) return outcome;
         const std::optional<size_t> chosen = askReading(*outcome.question);
         if (!chosen) return std::nullopt;

@@ -27,7 +27,7 @@ void showReadNotes(const std::vector<std::string>& notes, const char* what);
 
 // Reads the file with the progress dialog (Cancel) and asks the reader's
 // questions; nullopt when the user cancelled either. Throws
-// GraphFileError, or std::bad_alloc.
+// GraphFileError, or OutOfMemory with what to tell the user.
 std::optional<ReadOutcome> readFileAsking(QWidget* parent, const QString& path);
 
 // A pasted block, once its labels (if any) are understood.

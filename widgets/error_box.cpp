@@ -1,8 +1,8 @@
 #include "widgets/error_box.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
+
+#include "widgets/message_boxes.h"
 
 namespace velorn {
 
@@ -12,23 +12,12 @@ QString errorBoxText(const QString& message)
     return message;
 }
 
-QString errorBoxTitle(const QString& programFilePath)
-{
-    QString name = QFileInfo(programFilePath).fileName();
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot >= 0) name.truncate(dot);
-    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
-    return name;
-}
-
 void showErrorBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, errorBoxTitle(QCoreApplication::applicationFilePath()),
-                    errorBoxText(message), QMessageBox::Ok);
-    box.setObjectName(QString::fromLatin1(kErrorBoxName));
+    QMessageBox box(QMessageBox::Critical, QString(), errorBoxText(message), QMessageBox::Ok);
+    makeProgramBox(box, kErrorBoxName);
     // Read out as its title bar says; the icon and the role tell it is an error.
     box.setAccessibleName(box.windowTitle());
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 

@@ -20,11 +20,8 @@ inline constexpr const char* kErrorBoxName = "velornErrorBox";
 // sorts after ".".
 QString errorBoxText(const QString& message);
 
-// The program file's name without directory and without everything from
-// its first ".", every character after the first in lower case.
-QString errorBoxTitle(const QString& programFilePath);
-
-// Application-modal box with OK and the critical icon; returns when closed.
+// One of the program's boxes (message_boxes.h), with OK and the critical
+// icon; returns when closed.
 void showErrorBox(const QString& message);
 
 // Runs body; any exception it lets out is shown and goes no further.

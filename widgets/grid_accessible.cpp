@@ -10,13 +10,6 @@ namespace velorn {
 
 namespace {
 
-QAccessibleInterface* gridFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("velorn::StringGrid") && object && object->isWidgetType())
-        return new GridAccessible(static_cast<StringGrid*>(object));
-    return nullptr;
-}
-
 quint64 cellKey(int col, int row)
 {
     return (quint64(quint32(col)) << 32) | quint32(row);
@@ -24,13 +17,11 @@ quint64 cellKey(int col, int row)
 
 }  // namespace
 
-void installGridAccessibility()
+QAccessibleInterface* gridAccessibleFactory(const QString& className, QObject* object)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(gridFactory);
-        return true;
-    }();
-    (void)installed;
+    if (className == QLatin1String("velorn::StringGrid") && object && object->isWidgetType())
+        return new GridAccessible(static_cast<StringGrid*>(object));
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- table

@@ -12,9 +12,9 @@ namespace velorn {
 
 class StringGrid;
 
-// Registers the factory that gives every StringGrid its table interface.
-// Safe to call more than once.
-void installGridAccessibility();
+// The table interface of a StringGrid; nullptr for any other object.
+// Registered by installAccessibility().
+QAccessibleInterface* gridAccessibleFactory(const QString& className, QObject* object);
 
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:

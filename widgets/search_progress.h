@@ -11,8 +11,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <utility>
 
 #include "base/search_control.h"
 
@@ -46,14 +44,5 @@ int64_t progressJobsEnded();
 // Runs job on a worker thread and waits for it; rethrows what it throws
 // (Cancelled after Cancel). The job must honour control.cancel.
 void runWithProgress(QWidget* parent, const QString& what, SearchControl& control, const std::function<void()>& job);
-
-template <class Result>
-Result runWithProgress(QWidget* parent, const QString& what, SearchControl& control,
-                       const std::function<Result()>& job)
-{
-    std::optional<Result> result;
-    runWithProgress(parent, what, control, std::function<void()>([&] { result.emplace(job()); }));
-    return std::move(*result);
-}
 
 }  // namespace velorn

@@ -10,9 +10,7 @@
 
 namespace velorn {
 
-namespace {
-
-QAccessibleInterface* shellFactory(const QString& className, QObject* object)
+QAccessibleInterface* shellAccessibleFactory(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -24,17 +22,6 @@ QAccessibleInterface* shellFactory(const QString& className, QObject* object)
     if (className == QLatin1String("QFrame") && widget->parentWidget() && widget->parentWidget()->inherits("TForm1"))
         return new QAccessibleWidget(widget, QAccessible::Pane);
     return nullptr;
-}
-
-}  // namespace
-
-void installShellAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(shellFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 SpinEditAccessible::SpinEditAccessible(SpinEdit* spin) : QAccessibleWidget(spin, QAccessible::SpinBox) {}

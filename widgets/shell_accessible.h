@@ -11,9 +11,9 @@ namespace velorn {
 
 class SpinEdit;
 
-// Registers the factory for TForm1, its panels and SpinEdit. Safe to call
-// more than once.
-void installShellAccessibility();
+// The interfaces of TForm1, its panels and SpinEdit; nullptr for any other
+// object. Registered by installAccessibility().
+QAccessibleInterface* shellAccessibleFactory(const QString& className, QObject* object);
 
 class SpinEditAccessible : public QAccessibleWidget,
                            public QAccessibleValueInterface,

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "text/int_text.h"
-#include "widgets/shell_accessible.h"
 
 namespace velorn {
 
@@ -40,7 +39,6 @@ SpinEdit::SpinEdit(QWidget* parent)
       up_(makeArrow(this, Qt::UpArrow, QStringLiteral("up"))),
       down_(makeArrow(this, Qt::DownArrow, QStringLiteral("down")))
 {
-    installShellAccessibility();
     setMaxLength(MaxLength);
     setTextMargins(0, 0, kButtonWidth, 0);
     // A press on an arrow brings the focus here, as a click in the field would.

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "widgets/grid_accessible.h"
-
 namespace velorn {
 
 namespace {
@@ -30,63 +28,12 @@ constexpr int kWheelNotch = 120;
 
 }  // namespace
 
-// ---------------------------------------------------------------- Axis
-
-int StringGrid::Axis::size(int line) const
-{
-    auto it = overrides.find(line);
-    return it == overrides.end() ? defaultSize : it->second;
-}
-
-long long StringGrid::Axis::offset(int line) const
-{
-    long long pos = static_cast<long long>(line) * (defaultSize + 1);
-    for (auto it = overrides.begin(); it != overrides.end() && it->first < line; ++it)
-        pos += it->second - defaultSize;
-    return pos;
-}
-
-int StringGrid::Axis::lineAt(long long pos, int count) const
-{
-    if (count <= 0) return 0;
-    int lo = 0, hi = count - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (offset(mid) <= pos) lo = mid; else hi = mid - 1;
-    }
-    return lo;
-}
-
-int StringGrid::Axis::firstFitting(int last, int avail, int lowest) const
-{
-    int first = last;
-    long long used = step(last);
-    while (first > lowest && used + step(first - 1) <= avail) {
-        --first;
-        used += step(first);
-    }
-    return first;
-}
-
-int StringGrid::Axis::lastFullyVisible(int first, int avail, int count) const
-{
-    int last = first;
-    long long used = step(first);
-    while (last + 1 < count && used + step(last + 1) <= avail) {
-        ++last;
-        used += step(last);
-    }
-    return last;
-}
-
 // ---------------------------------------------------------------- set-up
 
 StringGrid::StringGrid(MatrixTables& document, Table& table, QWidget* parent)
     : QAbstractScrollArea(parent), table_(table)
 {
     assert(&table == &document.StringGrid1 || &table == &document.StringGrid2);
-    installGridAccessibility();
-    rows_.defaultSize = 24;
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -111,22 +58,14 @@ bool StringGrid::editing() const { return editing_; }
 
 void StringGrid::setDefaultColWidth(int px)
 {
-    assert(px >= 0);
-    cols_.defaultSize = px;
-    cols_.overrides.clear();  // a new default applies to every column
-    updateScrollBars();
-    placeEditor();
-    viewport()->update();
+    cols_.setDefaultSize(px);
+    linesResized();
 }
 
 void StringGrid::setDefaultRowHeight(int px)
 {
-    assert(px >= 0);
-    rows_.defaultSize = px;
-    rows_.overrides.clear();
-    updateScrollBars();
-    placeEditor();
-    viewport()->update();
+    rows_.setDefaultSize(px);
+    linesResized();
 }
 
 int StringGrid::ColCount() const { return table_.colCount(); }
@@ -143,17 +82,18 @@ int StringGrid::rowHeight(int row) const { return rows_.size(row); }
 
 void StringGrid::setColWidth(int col, int px)
 {
-    assert(col >= 0 && px >= 0);
-    cols_.overrides[col] = px;
-    updateScrollBars();
-    placeEditor();
-    viewport()->update();
+    cols_.setSize(col, px);
+    linesResized();
 }
 
 void StringGrid::setRowHeight(int row, int px)
 {
-    assert(row >= 0 && px >= 0);
-    rows_.overrides[row] = px;
+    rows_.setSize(row, px);
+    linesResized();
+}
+
+void StringGrid::linesResized()
+{
     updateScrollBars();
     placeEditor();
     viewport()->update();
@@ -183,81 +123,50 @@ void StringGrid::setCurrentCell(int col, int row)
 
 // ---------------------------------------------------------------- geometry
 
-int StringGrid::dataWidth() const { return std::max(0, viewport()->width() - fixedWidth()); }
-int StringGrid::dataHeight() const { return std::max(0, viewport()->height() - fixedHeight()); }
+AxisView StringGrid::colView() const
+{
+    return {cols_, ColCount(), leftCol(), viewport()->width()};
+}
+
+AxisView StringGrid::rowView() const
+{
+    return {rows_, RowCount(), topRow(), viewport()->height()};
+}
 
 QRect StringGrid::rawCellRect(int col, int row) const
 {
-    const long long x = col == 0 ? 0 : fixedWidth() + cols_.offset(col) - cols_.offset(leftCol());
-    const long long y = row == 0 ? 0 : fixedHeight() + rows_.offset(row) - rows_.offset(topRow());
-    // Far-off cells only need to land somewhere outside the viewport.
-    constexpr long long kFar = 1 << 24;
-    return QRect(int(std::clamp(x, -kFar, kFar)), int(std::clamp(y, -kFar, kFar)), cols_.size(col),
-                 rows_.size(row));
+    return QRect(colView().start(col), rowView().start(row), cols_.size(col), rows_.size(row));
 }
 
 QRect StringGrid::cellRect(int col, int row) const
 {
-    if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
-    if ((col > 0 && col < leftCol()) || (row > 0 && row < topRow())) return {};
-    const QRect r = rawCellRect(col, row);
-    if (!r.intersects(viewport()->rect())) return {};
-    return r;
+    if (!colView().shows(col) || !rowView().shows(row)) return {};
+    return rawCellRect(col, row);
 }
 
 QPoint StringGrid::cellAt(const QPoint& pos) const
 {
-    if (pos.x() < 0 || pos.y() < 0) return {-1, -1};
-    int col, row;
-    if (pos.x() < fixedWidth()) {
-        col = 0;
-    } else {
-        col = cols_.lineAt(cols_.offset(leftCol()) + pos.x() - fixedWidth(), ColCount());
-        if (col < leftCol()) return {-1, -1};
-    }
-    if (pos.y() < fixedHeight()) {
-        row = 0;
-    } else {
-        row = rows_.lineAt(rows_.offset(topRow()) + pos.y() - fixedHeight(), RowCount());
-        if (row < topRow()) return {-1, -1};
-    }
-    // Past the last line (or on its grid line beyond the cell).
-    const QRect r = rawCellRect(col, row).adjusted(0, 0, 1, 1);
-    if (col >= ColCount() || row >= RowCount() || !r.contains(pos)) return {-1, -1};
+    const int col = colView().lineAt(pos.x());
+    const int row = rowView().lineAt(pos.y());
+    if (col < 0 || row < 0) return {-1, -1};
     return {col, row};
 }
 
 void StringGrid::updateScrollBars()
 {
-    const int lastCol = ColCount() - 1;
-    const int lastRow = RowCount() - 1;
-    const int hMax = lastCol >= 1 ? cols_.firstFitting(lastCol, dataWidth(), 1) - 1 : 0;
-    const int vMax = lastRow >= 1 ? rows_.firstFitting(lastRow, dataHeight(), 1) - 1 : 0;
-    // A column that does not fit even alone still needs to be reachable.
-    horizontalScrollBar()->setRange(0, std::max(0, hMax));
-    verticalScrollBar()->setRange(0, std::max(0, vMax));
-    const int pageCols = lastCol >= 1
-        ? cols_.lastFullyVisible(leftCol(), dataWidth(), ColCount()) - leftCol() + 1 : 1;
-    const int pageRows = lastRow >= 1
-        ? rows_.lastFullyVisible(topRow(), dataHeight(), RowCount()) - topRow() + 1 : 1;
-    horizontalScrollBar()->setPageStep(std::max(1, pageCols));
-    verticalScrollBar()->setPageStep(std::max(1, pageRows));
+    horizontalScrollBar()->setRange(0, colView().lastFirst() - 1);
+    verticalScrollBar()->setRange(0, rowView().lastFirst() - 1);
+    // Read after the ranges: they may have moved the first lines.
+    horizontalScrollBar()->setPageStep(colView().page());
+    verticalScrollBar()->setPageStep(rowView().page());
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
 }
 
 void StringGrid::scrollToCurrent()
 {
-    QScrollBar* h = horizontalScrollBar();
-    QScrollBar* v = verticalScrollBar();
-    if (col_ < leftCol())
-        h->setValue(col_ - 1);
-    else if (col_ > cols_.lastFullyVisible(leftCol(), dataWidth(), ColCount()))
-        h->setValue(cols_.firstFitting(col_, dataWidth(), 1) - 1);
-    if (row_ < topRow())
-        v->setValue(row_ - 1);
-    else if (row_ > rows_.lastFullyVisible(topRow(), dataHeight(), RowCount()))
-        v->setValue(rows_.firstFitting(row_, dataHeight(), 1) - 1);
+    if (const std::optional<int> first = colView().scrolledTo(col_)) horizontalScrollBar()->setValue(*first - 1);
+    if (const std::optional<int> first = rowView().scrolledTo(row_)) verticalScrollBar()->setValue(*first - 1);
 }
 
 void StringGrid::resizeEvent(QResizeEvent* e)
@@ -282,21 +191,12 @@ void StringGrid::paintEvent(QPaintEvent*)
     const QPalette& pal = palette();
     p.fillRect(viewport()->rect(), pal.base());
 
-    const int cols = ColCount();
-    const int rows = RowCount();
-    if (cols <= 0 || rows <= 0) return;
-    const int width = viewport()->width();
-    const int height = viewport()->height();
+    if (ColCount() <= 0 || RowCount() <= 0) return;
     const QRect sel = selection();
     const bool focused = hasFocus() || (editorOpen_ && editor_ && editor_->hasFocus());
 
-    // Visible lines: the header, then the scrolled lines up to the edge.
-    std::vector<int> visCols{0};
-    for (int c = leftCol(), x = fixedWidth(); c < cols && x < width; x += cols_.step(c), ++c)
-        visCols.push_back(c);
-    std::vector<int> visRows{0};
-    for (int r = topRow(), y = fixedHeight(); r < rows && y < height; y += rows_.step(r), ++r)
-        visRows.push_back(r);
+    const std::vector<int> visCols = colView().paintedLines();
+    const std::vector<int> visRows = rowView().paintedLines();
 
     const QColor fixedLine = pal.color(QPalette::Dark);
     const QColor dataLine = pal.color(QPalette::Mid);
@@ -489,7 +389,7 @@ void StringGrid::navigate(QKeyEvent* e)
         break;
     case Qt::Key_PageDown:
         if (ctrl)
-            row = rows_.lastFullyVisible(topRow(), dataHeight(), RowCount());
+            row = rowView().lastFullyVisible();
         else { row += pageRows; scrollRows = pageRows; }
         break;
     case Qt::Key_Home:
@@ -654,37 +554,14 @@ void StringGrid::focusOutEvent(QFocusEvent* e)
 
 int StringGrid::colBorderAt(const QPoint& pos) const
 {
-    if (pos.y() >= fixedHeight()) return -1;
-    const QPoint at = cellAt(QPoint(pos.x(), 0));
-    for (int col : {at.x(), at.x() - 1}) {
-        if (col < 0 || col >= ColCount() || (col > 0 && col < leftCol())) continue;
-        const int border = rawCellRect(col, 0).right() + 1;
-        if (std::abs(pos.x() - border) <= kSizingSlack) return col;
-    }
-    // Right of the last column, the mouse is still near its border.
-    if (at.x() < 0 && ColCount() > 0) {
-        const int last = ColCount() - 1;
-        const int border = rawCellRect(last, 0).right() + 1;
-        if (std::abs(pos.x() - border) <= kSizingSlack) return last;
-    }
-    return -1;
+    if (pos.y() >= rowView().fixedSize()) return -1;
+    return colView().borderAt(pos.x(), kSizingSlack);
 }
 
 int StringGrid::rowBorderAt(const QPoint& pos) const
 {
-    if (pos.x() >= fixedWidth()) return -1;
-    const QPoint at = cellAt(QPoint(0, pos.y()));
-    for (int row : {at.y(), at.y() - 1}) {
-        if (row < 0 || row >= RowCount() || (row > 0 && row < topRow())) continue;
-        const int border = rawCellRect(0, row).bottom() + 1;
-        if (std::abs(pos.y() - border) <= kSizingSlack) return row;
-    }
-    if (at.y() < 0 && RowCount() > 0) {
-        const int last = RowCount() - 1;
-        const int border = rawCellRect(0, last).bottom() + 1;
-        if (std::abs(pos.y() - border) <= kSizingSlack) return last;
-    }
-    return -1;
+    if (pos.x() >= colView().fixedSize()) return -1;
+    return rowView().borderAt(pos.y(), kSizingSlack);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* e)
@@ -692,15 +569,11 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton) return;
     const QPoint pos = e->position().toPoint();
     if (int col = colBorderAt(pos); col >= 0) {
-        sizingCol_ = col;
-        sizingStart_ = pos.x();
-        sizingOrigSize_ = cols_.size(col);
+        sizingCol_ = {col, pos.x(), cols_.size(col)};
         return;
     }
     if (int row = rowBorderAt(pos); row >= 0) {
-        sizingRow_ = row;
-        sizingStart_ = pos.y();
-        sizingOrigSize_ = rows_.size(row);
+        sizingRow_ = {row, pos.y(), rows_.size(row)};
         return;
     }
     const QPoint cell = cellAt(pos);
@@ -727,12 +600,12 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
 void StringGrid::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
-    if (sizingCol_ >= 0) {
-        setColWidth(sizingCol_, std::max(0, sizingOrigSize_ + pos.x() - sizingStart_));
+    if (sizingCol_.active()) {
+        setColWidth(sizingCol_.line, sizingCol_.sizeAt(pos.x()));
         return;
     }
-    if (sizingRow_ >= 0) {
-        setRowHeight(sizingRow_, std::max(0, sizingOrigSize_ + pos.y() - sizingStart_));
+    if (sizingRow_.active()) {
+        setRowHeight(sizingRow_.line, sizingRow_.sizeAt(pos.y()));
         return;
     }
     if (ranging_ && (e->buttons() & Qt::LeftButton)) {
@@ -754,7 +627,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent* e)
 
 void StringGrid::mouseReleaseEvent(QMouseEvent*)
 {
-    sizingCol_ = sizingRow_ = -1;
+    sizingCol_ = sizingRow_ = {};
     ranging_ = false;
 }
 

@@ -16,10 +16,10 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <string>
 
 #include "document/matrix_tables.h"
+#include "widgets/grid_axis.h"
 
 class QLineEdit;
 
@@ -112,36 +112,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Sizes along one axis: a default for every line, exceptions in a small
-    // ordered map (only lines the user resized), so positions come from one
-    // multiplication plus a pass over the exceptions, never over all lines.
-    // A line's step is its size plus the one-pixel grid line after it.
-    struct Axis {
-        int defaultSize = 64;
-        std::map<int, int> overrides;  // line -> size
-        int size(int line) const;
-        int step(int line) const { return size(line) + 1; }
-        // Pixels from the start of line 0 to the start of `line`.
-        long long offset(int line) const;
-        // Line holding pixel `pos` (from the start of line 0), at most count - 1.
-        int lineAt(long long pos, int count) const;
-        // First line of a run ending at `last` that fits in `avail` pixels
-        // (`last` itself when nothing more fits), not below `lowest`.
-        int firstFitting(int last, int avail, int lowest) const;
-        // Last line from `first` whose whole step fits in `avail` pixels
-        // (`first` when even it does not fit), at most count - 1.
-        int lastFullyVisible(int first, int avail, int count) const;
-    };
-
     void applyChange(const TableChange& change);
     void countChanged();
     void updateScrollBars();
-    int fixedWidth() const { return cols_.step(0); }
-    int fixedHeight() const { return rows_.step(0); }
-    int dataWidth() const;   // viewport pixels left of the header column
-    int dataHeight() const;
+    // The columns and the rows as the viewport shows them now.
+    AxisView colView() const;
+    AxisView rowView() const;
     // Cell interior in viewport coordinates, even when out of view.
     QRect rawCellRect(int col, int row) const;
+    // After a line's size changed: scroll range, editor and picture follow.
+    void linesResized();
 
     // Keyboard, wheel and shrink moves: OnSelectCell for the new cell, then
     // the move, then the editor of the old cell closes.
@@ -163,18 +143,16 @@ private:
 
     Table& table_;
     Subscription subscription_;
-    Axis cols_;
-    Axis rows_;
+    GridAxis cols_{64};
+    GridAxis rows_{24};
     bool editing_ = false;
     int col_ = 1;
     int row_ = 1;
     QPoint anchor_{1, 1};  // corner of the selected range opposite the current cell
     bool allSelected_ = false;  // selectAll() until the selection changes otherwise
     bool ranging_ = false;  // left button dragging over data cells
-    int sizingCol_ = -1;    // line whose far border is being dragged
-    int sizingRow_ = -1;
-    int sizingStart_ = 0;   // mouse position and line size when the drag began
-    int sizingOrigSize_ = 0;
+    LineDrag sizingCol_;    // a column's or a row's far border being dragged
+    LineDrag sizingRow_;
     int wheelRest_ = 0;     // wheel delta below one notch, kept for the next event
     QLineEdit* editor_ = nullptr;
     bool editorOpen_ = false;

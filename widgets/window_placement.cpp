@@ -10,6 +10,18 @@
 
 namespace velorn {
 
+void CentredOnFirstShowing::setVisible(QWidget* window, bool visible)
+{
+    if (!visible || placed_) return;
+    placed_ = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    const QRect area = screen->geometry();
+    window->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
 void placeBeside(QWidget* window, const QWidget* mainWindow)
 {
     const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();

@@ -53,8 +53,6 @@ struct EditLog {
 class AccessibilityTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
 
     void mainWindowIsAFrameNamedByItsCaption();
     void countIsASpinButtonWithTheValueInUse();
@@ -71,17 +69,6 @@ private slots:
     void f1OpensHelp_data();
     void f1OpensHelp();
 };
-
-void AccessibilityTest::initTestCase()
-{
-    Form2 = new TForm2;
-}
-
-void AccessibilityTest::cleanupTestCase()
-{
-    delete Form2;
-    Form2 = nullptr;
-}
 
 void AccessibilityTest::mainWindowIsAFrameNamedByItsCaption()
 {
@@ -377,16 +364,17 @@ void AccessibilityTest::f1OpensHelp()
     if (from == "count") f.click(f.form->SpinEdit1);
     QWidget* before = QApplication::focusWidget();
 
+    TForm2& help = f.help;
     bool opened = false;
-    QTimer::singleShot(0, Form2, [&] {
-        (void)QTest::qWaitFor([] { return Form2->Memo1->hasFocus(); }, 2000);
-        opened = Form2->isVisible() && QApplication::activeModalWidget() == Form2;
-        QTest::keyClick(Form2->Memo1, Qt::Key_Escape);
+    QTimer::singleShot(0, &help, [&] {
+        (void)QTest::qWaitFor([&] { return help.Memo1->hasFocus(); }, 2000);
+        opened = help.isVisible() && QApplication::activeModalWidget() == &help;
+        QTest::keyClick(help.Memo1, Qt::Key_Escape);
     });
-    QTimer::singleShot(5000, Form2, [] { Form2->hide(); });  // no hang on failure
+    QTimer::singleShot(5000, &help, [&] { help.hide(); });  // no hang on failure
     f.key(Qt::Key_F1);
     QVERIFY(opened);
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!help.isVisible());
     f.reactivate();
     QCOMPARE(QApplication::focusWidget(), before);
     QCOMPARE(f.form->StringGrid1->editorOpen(), from == "table editing");

@@ -132,7 +132,6 @@ private:
 
 void DataTransferTest::initTestCase()
 {
-    Form2 = new TForm2;
     QVERIFY(dir_.isValid());
 }
 

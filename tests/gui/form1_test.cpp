@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QPushButton>
 #include <QThread>
 #include <QToolButton>
 
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
+#include "shell/result_paths.h"
 #include "text/int_text.h"
 #include "widgets/search_progress.h"
 #include "widgets/spin_edit.h"
@@ -25,13 +27,11 @@
 class Form1Test : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void windowAndControls_data();
     void windowAndControls();
     void startUpState();
     void widthIsCappedTablesGrowInHeight();
+    void centredOnTheScreenOnItsFirstShowingOnly();
     void tabOrder();
 
     void typedCount_data();
@@ -58,18 +58,10 @@ private slots:
 
     void helpOpensByMouseSpaceAndEnter_data();
     void helpOpensByMouseSpaceAndEnter();
+
+    void destroyedWhileEditingWithItsWindowsShown_data();
+    void destroyedWhileEditingWithItsWindowsShown();
 };
-
-void Form1Test::initTestCase()
-{
-    Form2 = new TForm2;
-}
-
-void Form1Test::cleanupTestCase()
-{
-    delete Form2;
-    Form2 = nullptr;
-}
 
 void Form1Test::windowAndControls_data()
 {
@@ -147,6 +139,17 @@ void Form1Test::widthIsCappedTablesGrowInHeight()
     QCOMPARE(f.form->width(), 569);
     QCOMPARE(f.form->StringGrid1->geometry(), QRect(0, 40, 281, 365));
     QCOMPARE(f.form->StringGrid2->geometry(), QRect(288, 40, 281, 365));
+}
+
+void Form1Test::centredOnTheScreenOnItsFirstShowingOnly()
+{
+    Fixture f;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(f.form->pos(), QPoint((screen.width() - 569) / 2, (screen.height() - 305) / 2));
+    f.form->hide();
+    f.form->move(10, 20);
+    f.form->show();
+    QCOMPARE(f.form->pos(), QPoint(10, 20));
 }
 
 void Form1Test::tabOrder()
@@ -625,26 +628,27 @@ void Form1Test::helpOpensByMouseSpaceAndEnter()
     QPushButton* help = f.form->Help;
     help->setFocus(Qt::TabFocusReason);
 
+    TForm2& window = f.help;
     bool openAfterRelease = false;
     bool memoHadFocus = false;
     bool mainDisabled = false;
-    QTimer::singleShot(0, Form2, [&] {
-        (void)QTest::qWaitFor([] { return Form2->Memo1->hasFocus(); }, 2000);
-        memoHadFocus = Form2->Memo1->hasFocus();
-        mainDisabled = !f.form->isEnabled() || QApplication::activeModalWidget() == Form2;
+    QTimer::singleShot(0, &window, [&] {
+        (void)QTest::qWaitFor([&] { return window.Memo1->hasFocus(); }, 2000);
+        memoHadFocus = window.Memo1->hasFocus();
+        mainDisabled = !f.form->isEnabled() || QApplication::activeModalWidget() == &window;
         // The release of the key that clicked the button reaches the memo.
         if (how == "Enter") QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
-        openAfterRelease = Form2->isVisible();
-        QTest::keyClick(Form2->Memo1, Qt::Key_Escape);
+        openAfterRelease = window.isVisible();
+        QTest::keyClick(window.Memo1, Qt::Key_Escape);
     });
-    QTimer::singleShot(5000, Form2, [] { Form2->hide(); });  // no hang on failure
+    QTimer::singleShot(5000, &window, [&] { window.hide(); });  // no hang on failure
 
     if (how == "mouse") {
         QTest::mouseClick(help, Qt::LeftButton);
     } else if (how == "Space") {
         QTest::keyPress(help, Qt::Key_Space);
-        QVERIFY(!openAfterRelease && !Form2->isVisible());  // clicks on release
+        QVERIFY(!openAfterRelease && !window.isVisible());  // clicks on release
         QTest::keyRelease(help, Qt::Key_Space);
     } else {
         QTest::keyPress(help, Qt::Key_Return);  // clicks as the key goes down
@@ -652,9 +656,41 @@ void Form1Test::helpOpensByMouseSpaceAndEnter()
     QVERIFY(memoHadFocus);
     QVERIFY(mainDisabled);
     QVERIFY(openAfterRelease);
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!window.isVisible());
     f.reactivate();
     QCOMPARE(QApplication::focusWidget(), help);
+}
+
+void Form1Test::destroyedWhileEditingWithItsWindowsShown_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("input editor") << "input editor";
+    QTest::newRow("result cell") << "result cell";
+}
+
+void Form1Test::destroyedWhileEditingWithItsWindowsShown()
+{
+    // The document outlives the controls and windows that watch it, the
+    // result paths and the graph and steps windows go before the grids
+    // they watch, and the open editor closes on no cell on the way.
+    QFETCH(QString, focus);
+    auto f = std::make_unique<Fixture>();
+    f->click(f->form->RandomSet);
+    f->click(f->form->Floid);
+    f->form->showGraph();
+    f->form->showSteps();
+    f->reactivate();
+    if (focus == "input editor") {
+        f->typeWeight(2, 1, "7");
+        QVERIFY(f->form->StringGrid1->editorOpen());
+    } else {
+        f->clickCell(f->form->StringGrid2, 2, 1);
+        QCOMPARE(f->form->resultPaths->chosenCell(), QPoint(2, 1));
+    }
+    bool finished = false;
+    QObject::connect(f->form->StringGrid1, &StringGrid::editingFinished, [&] { finished = true; });
+    f.reset();
+    QVERIFY(!finished);
 }
 
 QTEST_MAIN(Form1Test)

@@ -22,8 +22,6 @@
 class LimitsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
 
     void twoVertices();
     void farCornerAtMaximum();
@@ -37,17 +35,6 @@ private slots:
     void searchCancelledAtOnceLeavesTables_data();
     void searchCancelledAtOnceLeavesTables();
 };
-
-void LimitsTest::initTestCase()
-{
-    Form2 = new TForm2;
-}
-
-void LimitsTest::cleanupTestCase()
-{
-    delete Form2;
-    Form2 = nullptr;
-}
 
 void LimitsTest::twoVertices()
 {

@@ -37,6 +37,7 @@
 #include "shell/data_transfer.h"
 #include "text/int_text.h"
 #include "widgets/error_box.h"
+#include "widgets/message_boxes.h"
 #include "widgets/search_progress.h"
 #include "widgets/spin_edit.h"
 #include "widgets/string_grid.h"
@@ -146,7 +147,7 @@ QString checkInputCell(const Table& input, int col, int row)
 
 class Monkey {
 public:
-    Monkey(TForm1& form, uint32_t seed) : w_(form), t_(form.tables), rng_(seed)
+    Monkey(TForm1& form, TForm2& help, uint32_t seed) : w_(form), help_(help), t_(form.tables), rng_(seed)
     {
         dismiss_.setInterval(2);
         QObject::connect(&dismiss_, &QTimer::timeout, [this] { dismissModal(); });
@@ -620,10 +621,10 @@ private:
         } else if (modal->objectName() == QLatin1String(velorn::kInfoBoxName)) {
             ++dismissed_;
             QTest::keyClick(modal, chance(50) ? Qt::Key_Escape : Qt::Key_Return);
-        } else if (modal == Form2) {
-            if (!Form2->Memo1->hasFocus()) return;  // not yet taken the keyboard
+        } else if (modal == &help_) {
+            if (!help_.Memo1->hasFocus()) return;  // not yet taken the keyboard
             ++dismissed_;
-            QTest::keyClick(Form2->Memo1, chance(50) ? Qt::Key_Escape : Qt::Key_Return);
+            QTest::keyClick(help_.Memo1, chance(50) ? Qt::Key_Escape : Qt::Key_Return);
         } else if (modal->objectName() == QLatin1String(velorn::kProgressName)) {
             return;
         } else {
@@ -840,6 +841,7 @@ private:
     }
 
     TForm1& w_;
+    TForm2& help_;
     velorn::MatrixTables& t_;
     std::mt19937 rng_;
     QTimer dismiss_;
@@ -878,13 +880,10 @@ private slots:
 void MonkeyTest::initTestCase()
 {
     previousHandler = qInstallMessageHandler(quietHandler);
-    Form2 = new TForm2;
 }
 
 void MonkeyTest::cleanupTestCase()
 {
-    delete Form2;
-    Form2 = nullptr;
     qInstallMessageHandler(previousHandler);
 }
 
@@ -902,22 +901,22 @@ void MonkeyTest::randomEventsKeepTheRules()
 {
     QFETCH(uint, seed);
     const int events = int(envNumber("VELORN_MONKEY_EVENTS").value_or(kDefaultEvents));
+    TForm2 help;
     auto form = std::make_unique<TForm1>();
+    form->setHelpWindow(&help);
     // No native file dialog: the menu's file entries are never chosen, and
     // would find nothing to open or save.
     form->transfer().dialogs() = {[](QWidget*, const QString&) { return velorn::FileChoice{}; },
                                   [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; },
                                   [](QWidget*, const QString&, const QStringList&) { return velorn::FileChoice{}; }};
-    Form1 = form.get();
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
     const auto start = std::chrono::steady_clock::now();
-    Monkey monkey(*form, seed);
+    Monkey monkey(*form, help, seed);
     const QString fault = monkey.run(events);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    Form1 = nullptr;
     if (!fault.isEmpty())
         QFAIL(qPrintable(QStringLiteral("seed %1, %2\nreplay: VELORN_MONKEY_SEED=%1 VELORN_MONKEY_EVENTS=<event + 1>")
                              .arg(seed)

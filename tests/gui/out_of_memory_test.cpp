@@ -1,6 +1,7 @@
 // A search that cannot get memory for its working matrix: the user is told
 // so in the error box, and both tables keep what they held. Its own program,
-// because the address-space limit it sets holds for the whole process.
+// because the address-space limit it sets holds for the whole process. And
+// how every long action's lack of memory comes to be told in its own words.
 #include <QtTest>
 
 #include <QMessageBox>
@@ -9,9 +10,10 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <new>
 
 #include "shell/Unit1.h"
-#include "shell/Unit2.h"
+#include "widgets/background_work.h"
 #include "widgets/error_box.h"
 #include "widgets/spin_edit.h"
 #include "window_fixture.h"
@@ -36,6 +38,7 @@ class OutOfMemoryTest : public QObject {
     Q_OBJECT
 private slots:
     void searchWithoutMemoryKeepsTables();
+    void workTellsALackOfMemoryInItsOwnWords();
 };
 
 void OutOfMemoryTest::searchWithoutMemoryKeepsTables()
@@ -43,9 +46,7 @@ void OutOfMemoryTest::searchWithoutMemoryKeepsTables()
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     QSKIP("the sanitizers reserve far more address space than any limit here allows");
 #endif
-    Form2 = new TForm2;
     TForm1 form;
-    Form1 = &form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.SpinEdit1->setText(QStringLiteral("3000"));
@@ -78,9 +79,36 @@ void OutOfMemoryTest::searchWithoutMemoryKeepsTables()
 
     QCOMPARE(texts, QStringList{"Not enough memory for this search. The tables are unchanged."});
     QCOMPARE(fingerprint(form.tables, 3000), before);
-    Form1 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
+}
+
+void OutOfMemoryTest::workTellsALackOfMemoryInItsOwnWords()
+{
+    velorn::MatrixTables tables;
+    const velorn::BackgroundWork copy{.parent = nullptr,
+                                      .what = QStringLiteral("Copying 4 cells..."),
+                                      .reads = &tables.access(),
+                                      .outOfMemory = QStringLiteral("Not enough memory to copy these cells.")};
+    const auto noMemory = [](velorn::SearchControl&) { throw std::bad_alloc(); };
+    QString told;
+    try {
+        velorn::runInBackground(copy, noMemory);
+    } catch (const velorn::OutOfMemory& e) {
+        told = QString::fromStdString(e.what());
+    }
+    QCOMPARE(told, QStringLiteral("Not enough memory to copy these cells."));
+    QVERIFY(!tables.access().leased());
+
+    // Work without words of its own leaves the general ones to the error box.
+    velorn::BackgroundWork save = copy;
+    save.outOfMemory.clear();
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, velorn::runInBackground(save, noMemory));
+
+    // Cancel is no failure; the tables are leased while the job reads them.
+    QVERIFY(!velorn::runInBackground(copy, [](velorn::SearchControl&) { throw velorn::Cancelled(); }));
+    bool leased = false;
+    QVERIFY(velorn::runInBackground(copy, [&](velorn::SearchControl&) { leased = tables.access().leased(); }));
+    QVERIFY(leased);
+    QVERIFY(!tables.access().leased());
 }
 
 QTEST_MAIN(OutOfMemoryTest)

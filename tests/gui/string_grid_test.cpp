@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "document/table.h"
+#include "widgets/accessibility.h"
 #include "widgets/string_grid.h"
 
 using velorn::StringGrid;
@@ -120,6 +121,8 @@ struct Fixture {
 class StringGridTest : public QObject {
     Q_OBJECT
 private slots:
+    // As the main window does before it makes its grids.
+    void initTestCase() { velorn::installAccessibility(); }
     void startUpFocusAndHeaderClicksRaiseNothing();
     void clickOnDataCell_data();
     void clickOnDataCell();

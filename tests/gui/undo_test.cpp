@@ -32,12 +32,6 @@ void pressUndo(Fixture& f) { f.key(Qt::Key_Z, Qt::ControlModifier); }
 class UndoTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { Form2 = new TForm2; }
-    void cleanupTestCase()
-    {
-        delete Form2;
-        Form2 = nullptr;
-    }
     void undoAndRedoEachStep_data();
     void undoAndRedoEachStep();
     void openEditorKeepsItsOwnCtrlZ();

@@ -16,8 +16,10 @@
 #include <memory>
 
 #include "shell/Unit1.h"
+#include "shell/Unit2.h"
 #include "shell/data_transfer.h"
 #include "widgets/error_box.h"
+#include "widgets/message_boxes.h"
 #include "widgets/spin_edit.h"
 #include "widgets/string_grid.h"
 
@@ -166,23 +168,24 @@ private:
     QTimer watch_;
 };
 
-// A main window, shown and active, and the user's hands on it.
+// A main window, shown and active, its own help window, and the user's
+// hands on it.
 class Fixture {
 public:
+    TForm2 help;  // made first, so it outlives the window that shows it
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
     velorn::MatrixTables& t = form->tables;
 
     Fixture()
     {
+        form->setHelpWindow(&help);
         // No native file dialog: a test that needs one answers it itself.
         form->transfer().dialogs() = {[](QWidget*, const QString&) { return velorn::FileChoice{}; },
                                       [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; }};
-        Form1 = form.get();
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get())) qFatal("main window did not become active");
     }
-    ~Fixture() { Form1 = nullptr; }
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
