@@ -23,7 +23,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
     TForm1 form;
-    Form1 = &form;
     form.SpinEdit1->setText(QString::number(n));
     for (const char* kind : {"sparse", "random"}) {
         velorn::Table& in = form.tables.StringGrid1;
@@ -72,6 +71,5 @@ int main(int argc, char** argv)
                     firstMs, ms.front(), ms[ms.size() / 2], ms.back());
         g->hide();
     }
-    Form1 = nullptr;
     return 0;
 }

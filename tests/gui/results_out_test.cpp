@@ -90,7 +90,6 @@ private:
 
 void ResultsOutTest::initTestCase()
 {
-    Form2 = new TForm2;
     QVERIFY(dir_.isValid());
     QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024));
 }

@@ -23,7 +23,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 200;
     TForm1 form;
-    Form1 = &form;
     form.show();
     form.SpinEdit1->setText(QString::number(n));
     velorn::fillRandom(form.tables.StringGrid1, 12345);
@@ -59,6 +58,5 @@ int main(int argc, char** argv)
                     kind, n, count, recordMs, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), firstMove, ms.size(), setMs[setMs.size() / 2],
                     viewMs[viewMs.size() / 2]);
     }
-    Form1 = nullptr;
     return 0;
 }
