@@ -7,7 +7,9 @@
 
 namespace velorn {
 
-// The most vertices the count control can hold (four characters).
+// The vertex count: a graph has at least MinVertices (one pair), and the
+// count control holds at most MaxVertices (four characters).
+inline constexpr int32_t MinVertices = 2;
 inline constexpr int32_t MaxVertices = 9999;
 
 // A weight the input table keeps: 1 .. 9999 (as any text that converts to

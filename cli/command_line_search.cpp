@@ -65,8 +65,7 @@ SearchArgs parse(int argc, char* argv[])
             const char* v = value(k, "yes or no");
             if (!v) break;
             if (a.labels) a.error = "only one --labels";
-            else if (std::strcmp(v, "yes") == 0 || std::strcmp(v, "no") == 0) a.labels = std::strcmp(v, "yes") == 0;
-            else a.error = std::string("--labels takes yes or no, not ") + v;
+            else a.labels = labelsAnswer(v, a.error);
         } else {
             a.error = "unexpected " + arg + " with a search";
         }

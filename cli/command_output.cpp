@@ -1,6 +1,5 @@
 #include "cli/command_output.h"
 
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +25,13 @@ public:
 };
 
 }  // namespace
+
+std::optional<bool> labelsAnswer(const std::string& value, std::string& error)
+{
+    if (value == "yes" || value == "no") return value == "yes";
+    error = "--labels takes yes or no, not " + value;
+    return std::nullopt;
+}
 
 std::optional<WeightsFile> readWeightsForCommand(const char* file, std::optional<bool> labels)
 {

@@ -14,6 +14,10 @@ namespace velorn {
 class MatrixTables;
 class TextSink;
 
+// What --labels answers: true for "yes", false for "no"; nullopt, with
+// `error` saying so, for anything else.
+std::optional<bool> labelsAnswer(const std::string& value, std::string& error);
+
 // Reads FILE (`labels` answers the label question); on success notes go to
 // standard error and the graph is returned, else the error box's text goes
 // there and nullopt comes back (exit status 1).

@@ -44,9 +44,9 @@ std::optional<int> runWeightsCommand(int argc, char* argv[])
         if (a == "--weights" && !file) file = argv[++k];
         else if (a == "--output" && !output) output = argv[++k];
         else if (a == "--labels" && !labels) {
-            const std::string v = argv[++k];
-            if (v != "yes" && v != "no") return usageError("--labels takes yes or no, not " + v);
-            labels = v == "yes";
+            std::string error;
+            labels = labelsAnswer(argv[++k], error);
+            if (!labels) return usageError(error);
         } else {
             return usageError("unexpected argument " + a);
         }
@@ -56,8 +56,7 @@ std::optional<int> runWeightsCommand(int argc, char* argv[])
         char buf[16];
         extension = std::string(extensionOf(output, buf));
         if (!isWeightsExtension(extension))
-            return usageError(std::string("--output ") + output +
-                              ": the name must end in .csv, .tsv, .txt, .mtx, .gr, .graphml, .gml or .net");
+            return usageError(std::string("--output ") + output + ": the name must end in " + weightsExtensions());
     }
     const std::optional<WeightsFile> w = readWeightsForCommand(file, labels);
     if (!w) return 1;

@@ -176,18 +176,8 @@ std::optional<CellCode> plainCodeOf(std::string_view text)
 {
     if (text.empty()) return CellStore::kEmpty;
     if (text == "~") return CellStore::kTilde;
-    if (text.size() > 10) return std::nullopt;
-    if (text[0] < '0' || text[0] > '9') return std::nullopt;
-    if (text[0] == '0') {
-        if (text.size() == 1) return CellStore::codeOfInt(0);
-        return std::nullopt;
-    }
-    int64_t v = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        v = v * 10 + (ch - '0');
-    }
-    if (v > 2147483646) return std::nullopt;
+    const int64_t v = plainDigits(text, 10);
+    if (v < 0 || v > 2147483646) return std::nullopt;
     return CellStore::codeOfInt(static_cast<int32_t>(v));
 }
 

@@ -132,7 +132,7 @@ void applyVertexCount(MatrixTables& t, std::string_view countText)
     const std::optional<int32_t> n = tryParseInt(countText);
     // Above MaxVertices only a caller other than the count control can ask;
     // ignoring it keeps count + 1 from overflowing.
-    if (!n || *n < 2 || *n > MaxVertices) return;
+    if (!n || *n < MinVertices || *n > MaxVertices) return;
     History::Step step(t.history(), "Count");
     MatrixTables::Operation op(t);
     t.StringGrid1.setColCount(*n + 1);

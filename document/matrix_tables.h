@@ -120,9 +120,10 @@ void ClearTable(MatrixTables& t, TableKind kind);
 // State at window creation: unit state reset, headers numbered.
 void startUp(MatrixTables& t);
 
-// Reaction to a new count text: ignored unless it converts to 2 .. 9999;
-// otherwise both tables get that count + 1 columns and rows (input first,
-// columns before rows) and the headers are renumbered. An undoable step.
+// Reaction to a new count text: ignored unless it converts to MinVertices
+// .. MaxVertices; otherwise both tables get that count + 1 columns and rows
+// (input first, columns before rows) and the headers are renumbered. An
+// undoable step.
 void applyVertexCount(MatrixTables& t, std::string_view countText);
 
 // The cell selected last in either table.

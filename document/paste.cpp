@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "base/graph_rules.h"
+#include "graph/read_notes.h"
 #include "graph/weight_field.h"
-#include "text/number_text.h"
-#include "text/read_fields.h"
 #include "text/text_fields.h"
 
 namespace velorn {
@@ -29,15 +27,6 @@ int64_t verticesNeeded(const PasteBlock& block, int32_t col, int32_t row)
     return std::max<int64_t>(col + block.cols - 1, row + block.rows - 1);
 }
 
-namespace {
-
-std::string countOf(int64_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
-
 std::vector<std::string> pasteNotes(const PasteOutcome& o)
 {
     std::vector<std::string> notes;
@@ -47,7 +36,7 @@ std::vector<std::string> pasteNotes(const PasteOutcome& o)
                         std::to_string(o.disagreedRow) + ", column " + std::to_string(o.disagreedCol) + ").");
     if (o.failed) {
         std::string text = o.failedText.substr(0, 40);
-        notes.push_back(countOf(o.failed, "field", "fields") + " held no weight from 1 to 9999 and left " +
+        notes.push_back(countOf(o.failed, "field", "fields") + " held no weight " + weightRange() + " and left " +
                         (o.failed == 1 ? "its" : "each") + " cell empty (first at row " + std::to_string(o.failedRow) +
                         ", column " + std::to_string(o.failedCol) + ": \"" + text + "\").");
     }
@@ -82,19 +71,13 @@ public:
         int32_t col = col0_;
         const bool decimalComma = fieldSeparator(line) == ';';
         forEachField(line, [&](std::string_view field) {
-            bool canonical;
-            int32_t weight = typedWeight(field, canonical);
-            bool noEdge = !weight && isNoEdgeText(field);
-            if (!weight && !noEdge) {
-                // The number rule: "80.0" is typed "80", "0.0" is "0".
-                const NumberText n = readNumber(trimBlanks(field), decimalComma);
-                if (n.kind == NumberText::Decimal && (isWeight(n.value) || n.value == 0)) {
-                    weight = static_cast<int32_t>(n.value);
-                    canonical = true;
-                    noEdge = weight == 0;
-                    ++outcome.decimals;
-                }
-            }
+            // "80.0" goes in as typed "80", "0.0" as "0"; other weights as
+            // they were written.
+            const FieldWeight read = readFieldWeight(field, decimalComma);
+            const int32_t weight = read.kind == FieldWeight::Weight ? read.value : 0;
+            const bool canonical = read.plain || read.decimal;
+            const bool noEdge = read.kind == FieldWeight::NoEdge;
+            outcome.decimals += read.decimal;
             if (!weight && !noEdge && outcome.failed++ == 0) {
                 outcome.failedCol = col;
                 outcome.failedRow = row;

@@ -1,18 +1,12 @@
 #include "document/weight_rule.h"
 
-#include <optional>
 #include <string>
 
-#include "base/graph_rules.h"
-#include "text/int_text.h"
+#include "graph/weight_field.h"
 
 namespace velorn {
 
-bool isWeightText(std::string_view text)
-{
-    const std::optional<int32_t> v = tryParseInt(text);
-    return v && isWeight(*v);
-}
+bool isWeightText(std::string_view text) { return typedWeight(text) != 0; }
 
 void checkWeight(Table& input, int32_t col, int32_t row)
 {

@@ -1,8 +1,8 @@
 // What the input table keeps as a weight: any text that converts to
-// kMinWeight .. kMaxWeight (search/graph_rules.h), kept as it was written
-// ("05", "+5" and "$A" stay); everything else leaves the cell empty, which
-// means no edge. Every weight has its mirror across the diagonal, and the
-// diagonal stays empty.
+// kMinWeight .. kMaxWeight (the typed rule of graph/weight_field.h), kept
+// as it was written ("05", "+5" and "$A" stay); everything else leaves the
+// cell empty, which means no edge. Every weight has its mirror across the
+// diagonal, and the diagonal stays empty.
 #pragma once
 
 #include <cstdint>

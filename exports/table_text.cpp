@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/graph_rules.h"
 #include "document/cell_strip.h"
 #include "graph/weight_field.h"
 #include "text/buffered_text.h"
+#include "text/csv_field.h"
 #include "text/number_text.h"
 #include "text/read_fields.h"
 
@@ -53,13 +55,14 @@ void checkWritable(const Table& input, int32_t n, SearchControl* control)
                 const CellCode code = cols[static_cast<size_t>(k) * n + static_cast<size_t>(r - 1)];
                 const CellCode mirror = rows[static_cast<size_t>(r - 1) * kStrip + static_cast<size_t>(k)];
                 if (code == mirror &&
-                    (code == CellStore::kEmpty || (code >= CellStore::codeOfInt(1) && code <= CellStore::codeOfInt(9999))))
+                    (code == CellStore::kEmpty ||
+                     (code >= CellStore::codeOfInt(kMinWeight) && code <= CellStore::codeOfInt(kMaxWeight))))
                     continue;
                 const std::string a = cells.text(c, r), b = cells.text(r, c);
                 const int32_t wa = typedWeight(a), wb = typedWeight(b);
                 if (!a.empty() && !wa)
                     throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
-                                             shown(a) + ", which is not a weight from 1 to 9999");
+                                             shown(a) + ", which is not a weight " + weightRange());
                 if (!b.empty() && !wb) continue;  // reported at its own turn
                 if (wa != wb)
                     throw std::runtime_error("Row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
@@ -99,19 +102,6 @@ void writeCells(const Table& table, int32_t col, int32_t row, int32_t cols, int3
 
 namespace {
 
-// A name as a field: quoted when it holds the separator, a quote or a line
-// end, or has blanks around it.
-std::string nameField(const std::string& name, char sep)
-{
-    if (name.find_first_of(std::string("\"\r\n") + sep) == std::string::npos && trimBlanks(name) == name) return name;
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + '"';
-}
-
 // Whether row 1 reads (empty), then 1 .. n - 1 in some order: it would
 // open as labels around a smaller matrix.
 bool looksLabelled(const CellStore& cells, int32_t n)
@@ -137,7 +127,7 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
     if (labels) {
         bool allNumbers = true;
         for (int32_t k = 1; k <= n; ++k) {
-            label.push_back(nameField(names.label(k), sep));
+            label.push_back(csvField(names.label(k), sep));
             allNumbers &= readNumber(names.label(k)).kind != NumberText::NotANumber;
         }
         // Names that all look like numbers need a corner that is no number,
@@ -182,7 +172,7 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
     b.put("u,v,w\n");
     std::vector<std::string> label;
     if (!names.empty())
-        for (int32_t k = 1; k <= n; ++k) label.push_back(nameField(names.label(k), ','));
+        for (int32_t k = 1; k <= n; ++k) label.push_back(csvField(names.label(k), ','));
     auto putVertex = [&](int32_t v) {
         if (label.empty()) b.putInt(v);
         else b.put(label[static_cast<size_t>(v - 1)]);

@@ -1,15 +1,15 @@
 #include "exports/weights_file.h"
 
+#include <iterator>
 #include <new>
 
 #include "document/input_block.h"
-#include "document/matrix_tables.h"
+#include "document/table.h"
 #include "exports/table_text.h"
 #include "formats/graph_format.h"
 #include "formats/graph_reader.h"
 #include "formats/graph_writers.h"
 #include "formats/graphml_writer.h"
-#include "text/int_text.h"
 #include "text/text_sink.h"
 
 namespace velorn {
@@ -49,22 +49,37 @@ WeightsFile readWeightsFile(const std::string& path, std::optional<bool> labels)
     return out;
 }
 
+namespace {
+
+constexpr const char* kWeightsExtensions[] = {"csv", "tsv", "txt", "mtx", "gr", "graphml", "gml", "net"};
+
+}  // namespace
+
 bool isWeightsExtension(const std::string& e)
 {
-    for (const char* x : {"csv", "tsv", "txt", "mtx", "gr", "graphml", "gml", "net"})
+    for (const char* x : kWeightsExtensions)
         if (e == x) return true;
     return false;
+}
+
+std::string weightsExtensions()
+{
+    std::string s;
+    const size_t n = std::size(kWeightsExtensions);
+    for (size_t k = 0; k < n; ++k)
+        s += std::string(k == 0 ? "" : k + 1 == n ? " or " : ", ") + "." + kWeightsExtensions[k];
+    return s;
 }
 
 void writeWeightsAs(const std::string& e, const Graph& g, const VertexNames& names, TextSink& out)
 {
     if (e == "csv" || e == "tsv" || e == "txt") {
-        MatrixTables t;
-        startUp(t);
-        applyVertexCount(t, FormatInt(g.n));
-        loadGraph(t.StringGrid1, g);
-        if (e == "txt") writeEdgeList(t.StringGrid1, g.n, out, nullptr, names);
-        else writeWeightMatrix(t.StringGrid1, g.n, out, nullptr, names, e == "tsv" ? '\t' : ',');
+        // A table of its own, reporting to nobody: the input block as Save
+        // weights finds it.
+        Table input(g.n + 1, g.n + 1);
+        loadGraph(input, g);
+        if (e == "txt") writeEdgeList(input, g.n, out, nullptr, names);
+        else writeWeightMatrix(input, g.n, out, nullptr, names, e == "tsv" ? '\t' : ',');
     } else if (e == "mtx") {
         writeMatrixMarket(g, out);
     } else if (e == "gr") {

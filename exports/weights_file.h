@@ -30,9 +30,11 @@ class TextSink;
 // (lower case, no dot): csv, tsv (matrices as Save weights writes them),
 // txt (Save weights' edge list), mtx, gr, graphml, gml, net.
 bool isWeightsExtension(const std::string& extension);
+// ".csv, .tsv, .txt, .mtx, .gr, .graphml, .gml or .net".
+std::string weightsExtensions();
 
 // Writes the graph in the format the extension names. For csv, tsv and txt
-// the graph goes through an input table first, so the text is exactly
+// the graph goes through a table of its own first, so the text is exactly
 // what Save weights writes.
 void writeWeightsAs(const std::string& extension, const Graph& g, const VertexNames& names, TextSink& out);
 

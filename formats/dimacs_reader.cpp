@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "base/graph_rules.h"
-#include "graph/list_conflict.h"
+#include "formats/format_names.h"
+#include "graph/read_notes.h"
 #include "graph/weight_field.h"
 #include "text/read_fields.h"
 
@@ -13,15 +14,10 @@ namespace {
 
 int64_t vertexOf(std::string_view s, int64_t n, int64_t line, size_t field)
 {
-    int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9' || v > 100000000)
-            throw GraphFileError(at(line, field) + ": " + shown(s) + " is not a vertex number");
-        v = v * 10 + (c - '0');
-    }
+    const int64_t v = digitsField(s);
+    if (v < 0) throw GraphFileError(at(line, field) + ": " + shown(s) + " is not a vertex number");
     if (s.empty() || v < 1 || v > n)
-        throw GraphFileError(at(line, field) + ": vertex " + std::string(s) + " is not among the vertices 1 to " +
-                             std::to_string(n) + " that the \"p\" line gives");
+        throw GraphFileError(notAmongVertices(at(line, field), std::string(s), n) + " that the \"p\" line gives");
     return v;
 }
 
@@ -30,7 +26,7 @@ int64_t vertexOf(std::string_view s, int64_t n, int64_t line, size_t field)
 ReadOutcome readDimacs(std::string_view text, SearchControl* control)
 {
     ReadOutcome out;
-    out.format = "DIMACS file";
+    out.format = formatName(GraphFormat::Dimacs).name;
     int64_t n = -1, promised = 0, arcs = 0, decimals = 0;
     GraphBuilder builder;
     forEachDataLine(
@@ -44,7 +40,7 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
                     throw GraphFileError(lineNo(number) + ": the problem line should read \"p sp VERTICES ARCS\"; it "
                                                           "reads " + shown(line));
                 n = vertexOf(w[2], MaxVertices, number, 3);
-                if (n < 2) throw GraphFileError(lineNo(number) + ": a graph needs at least 2 vertices");
+                if (n < MinVertices) throw GraphFileError(lineNo(number) + ": " + atLeastVertices() + " vertices");
                 promised = vertexOf(w[3], int64_t(1) << 40, number, 4);
                 return true;
             }
@@ -56,8 +52,7 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
                 throw GraphFileError(lineNo(number) + " should read \"a FROM TO WEIGHT\"; it reads " + shown(line));
             const int64_t u = vertexOf(w[1], n, number, 2), v = vertexOf(w[2], n, number, 3);
             if (u == v)
-                throw GraphFileError(lineNo(number) + ": an arc from vertex " + std::string(w[1]) +
-                                     " to itself; remove that line (such an arc never shortens a path)");
+                throw GraphFileError(selfLoopMessage(number, "vertex " + std::string(w[1]), "arc", "that line"));
             bool decimal;
             const uint16_t weight = weightField(w[3], false, false, number, 4, decimal);
             decimals += decimal;
@@ -70,9 +65,7 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
     if (arcs != promised)
         throw GraphFileError("holds " + std::to_string(arcs) + " arcs, but its \"p\" line promises " +
                              std::to_string(promised) + "; the file may have been cut short");
-    PairConflict conflict;
-    out.graph = builder.finish(static_cast<int32_t>(n), conflict);
-    if (conflict.a) throw GraphFileError(conflictMessage(conflict));
+    out.graph = finishEdges(builder, static_cast<int32_t>(n));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;
 }

@@ -4,15 +4,21 @@
 #include <vector>
 
 #include "base/graph_rules.h"
+#include "formats/format_names.h"
 #include "graph/graph.h"
+#include "graph/read_notes.h"
 #include "graph/vertex_ids.h"
 #include "graph/weight_field.h"
+#include "text/int_text.h"
 #include "text/number_text.h"
 #include "text/read_fields.h"
 
 namespace velorn {
 
 namespace {
+
+// Digits of the largest vertex number: a plain id of more is no vertex.
+constexpr size_t kVertexDigits = decimalDigits(MaxVertices);
 
 // Numbers until a name shows up, from 1 until a 0 shows up: each switch
 // starts the reading again, at most twice in all.
@@ -29,7 +35,7 @@ public:
     }
 
     // One pass in the given mode; throws Restart to change it.
-    void pass(bool names, int32_t shift, GraphBuilder& builder)
+    void pass(bool names, IdShift shift, GraphBuilder& builder)
     {
         names_ = names;
         shift_ = shift;
@@ -44,9 +50,7 @@ public:
                     return true;
                 }
                 const int32_t a = vertex(e.u, number, e.uField), b = vertex(e.v, number, e.vField);
-                if (a == b)
-                    throw GraphFileError(lineNo(number) + ": an edge from " + shownVertex(e.u) +
-                                         " to itself; remove that line (such an edge never shortens a path)");
+                if (a == b) throw GraphFileError(selfLoopMessage(number, shownVertex(e.u), "edge", "that line"));
                 uint16_t w = 1;
                 if (e.w.empty()) {
                     ++unweighted_;
@@ -94,49 +98,40 @@ public:
     int32_t vertex(std::string_view raw, int64_t line, size_t field)
     {
         // Plain digits first: nearly every id of a large list.
-        if (!names_ && !raw.empty() && raw.size() <= 4) {
-            int32_t v = 0;
-            size_t k = 0;
-            for (; k < raw.size() && static_cast<unsigned>(raw[k] - '0') < 10; ++k) v = v * 10 + (raw[k] - '0');
-            if (k == raw.size() && (v > 0 || shift_) && v + shift_ <= MaxVertices) return v + shift_;
+        if (!names_) {
+            const int64_t v = plainDigits(raw, kVertexDigits);
+            if (v >= 0 && (v > 0 || shift_.fromZero()) && shift_.vertex(v) <= MaxVertices)
+                return static_cast<int32_t>(shift_.vertex(v));
         }
+        return vertexByRule(raw, line, field);
+    }
+
+    // Every other id, apart, so the plain path above needs no frame.
+    [[gnu::noinline]] int32_t vertexByRule(std::string_view raw, int64_t line, size_t field)
+    {
         const std::string_view id = fileField(raw);
         if (names_) {
             auto [it, fresh] = nameIndex_.try_emplace(std::string(id), static_cast<int32_t>(names_list_.size()) + 1);
             if (fresh) {
                 if (names_list_.size() >= static_cast<size_t>(MaxVertices))
-                    throw GraphFileError(at(line, field) + ": the list names more than 9999 vertices; at most 9999 "
-                                                           "are possible");
+                    throw GraphFileError(at(line, field) + ": the list names more than " +
+                                         std::to_string(MaxVertices) + " vertices; " + atMostVertices());
                 names_list_.push_back(nameOfField(raw));
             }
             return it->second;
         }
-        int64_t v = -1;
-        if (!id.empty() && id.size() <= 5) {
-            v = 0;
-            for (char c : id) {
-                if (c < '0' || c > '9') {
-                    v = -1;
-                    break;
-                }
-                v = v * 10 + (c - '0');
-            }
+        const NumberText n = readNumber(id);
+        if (!n.whole() || n.value < 0 || id.empty()) {
+            if (id.empty()) throw GraphFileError(at(line, field) + ": the vertex is missing");
+            throw Restart{true, false};
         }
-        if (v < 0) {
-            const NumberText n = readNumber(id);
-            if (!n.whole() || n.value < 0 || id.empty()) {
-                if (id.empty()) throw GraphFileError(at(line, field) + ": the vertex is missing");
-                throw Restart{true, false};
-            }
-            v = n.value;
-        }
-        if (v == 0 && shift_ == 0) throw Restart{false, true};
-        if (v + shift_ > MaxVertices)
-            throw GraphFileError(at(line, field) + ": vertex " + std::to_string(v) +
-                                 (shift_ ? " (counted from 0)" : "") +
-                                 " is more than 9999 vertices allow; number the vertices from 1 (or 0) without large "
-                                 "gaps");
-        return static_cast<int32_t>(v + shift_);
+        const int64_t v = n.value;
+        if (v == 0 && !shift_.fromZero()) throw Restart{false, true};
+        if (shift_.vertex(v) > MaxVertices)
+            throw GraphFileError(at(line, field) + ": vertex " + std::to_string(v) + shift_.countedFrom() +
+                                 " is more than " + std::to_string(MaxVertices) +
+                                 " vertices allow; number the vertices from 1 (or 0) without large gaps");
+        return static_cast<int32_t>(shift_.vertex(v));
     }
 
     std::string shownVertex(std::string_view raw) const
@@ -146,7 +141,7 @@ public:
     }
 
     bool names_ = false;
-    int32_t shift_ = 0;
+    IdShift shift_;
     int64_t decimals_ = 0, unweighted_ = 0, emptyLines_ = 0;
     std::vector<std::string> names_list_;
 
@@ -160,12 +155,12 @@ private:
 
 }  // namespace
 
-ReadOutcome readEdgeLines(std::string_view text, const std::string& format, size_t skipLines,
-                          const EdgeLineParser& parse, SearchControl* control)
+ReadOutcome readEdgeLines(std::string_view text, GraphFormat format, size_t skipLines, const EdgeLineParser& parse,
+                          SearchControl* control)
 {
     Reader reader(text, skipLines, parse, control);
     bool names = false;
-    int32_t shift = 0;
+    IdShift shift;
     GraphBuilder builder;
     for (;;) {
         try {
@@ -175,33 +170,31 @@ ReadOutcome readEdgeLines(std::string_view text, const std::string& format, size
             break;
         } catch (const Restart& r) {
             if (r.names) names = true;
-            if (r.shift) shift = 1;
+            if (r.shift) shift = IdShift(true);
             reader.names_list_.clear();
         }
     }
     ReadOutcome out;
-    out.format = format;
-    const int32_t n = std::max(2, names ? static_cast<int32_t>(reader.names_list_.size()) : builder.largestVertex());
+    out.format = formatName(format).name;
+    const int32_t n =
+        std::max(MinVertices, names ? static_cast<int32_t>(reader.names_list_.size()) : builder.largestVertex());
     PairConflict conflict;
     out.graph = builder.finish(n, conflict);
     if (conflict.a) throw GraphFileError(reader.conflict(conflict));
     if (names) {
         VertexIds ids;
         for (const std::string& s : reader.names_list_) ids.add(s);
-        ids.decide(format);
+        ids.decide(out.format);
         out.names = ids.names();
         out.notes.push_back(ids.note());
-    } else if (shift) {
-        out.notes.push_back(shiftedIdsNote());
+    } else if (shift.fromZero()) {
+        out.notes.push_back(shift.note());
     }
     if (reader.emptyLines_)
         out.notes.push_back(std::to_string(reader.emptyLines_) +
                             (reader.emptyLines_ == 1 ? " line of empty fields was" : " lines of empty fields were") +
                             " ignored.");
-    if (reader.unweighted_)
-        out.notes.push_back(std::to_string(reader.unweighted_) +
-                            (reader.unweighted_ == 1 ? " edge has" : " edges have") +
-                            " no weight in the file and got weight 1.");
+    if (reader.unweighted_) out.notes.push_back(unweightedNote(reader.unweighted_, "weight"));
     if (reader.decimals_) out.notes.push_back(decimalsNote(reader.decimals_));
     return out;
 }

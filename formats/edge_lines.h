@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/search_control.h"
+#include "formats/format_names.h"
 #include "graph/read_outcome.h"
 
 namespace velorn {
@@ -24,9 +25,9 @@ struct EdgeLine {
 // Throws GraphFileError for a line that is no edge.
 using EdgeLineParser = std::function<bool(std::string_view line, int64_t number, EdgeLine& out)>;
 
-// Reads every data line after `skipLines` data lines (a header). `format`
-// names the file in notes ("edge list").
-ReadOutcome readEdgeLines(std::string_view text, const std::string& format, size_t skipLines,
-                          const EdgeLineParser& parse, SearchControl* control);
+// Reads every data line after `skipLines` data lines (a header) as the
+// format given (EdgeList, NetworkxLines).
+ReadOutcome readEdgeLines(std::string_view text, GraphFormat format, size_t skipLines, const EdgeLineParser& parse,
+                          SearchControl* control);
 
 }  // namespace velorn

@@ -155,7 +155,7 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
         if (fileField(e.w).empty()) throw GraphFileError(at(number, e.wField) + ": the weight is missing");
         return true;
     };
-    ReadOutcome out = readEdgeLines(text, "edge list", header ? 1 : 0, parse, control);
+    ReadOutcome out = readEdgeLines(text, GraphFormat::EdgeList, header ? 1 : 0, parse, control);
     if (!ignoredNote.empty()) out.notes.insert(out.notes.begin(), ignoredNote);
     return out;
 }

@@ -1,10 +1,10 @@
 #include "formats/gml_reader.h"
 
-#include <unordered_map>
 #include <vector>
 
-#include "graph/list_conflict.h"
-#include "graph/vertex_ids.h"
+#include "formats/format_names.h"
+#include "formats/node_identifiers.h"
+#include "graph/read_notes.h"
 #include "graph/weight_field.h"
 #include "text/read_fields.h"
 
@@ -116,7 +116,7 @@ std::string decodeEntities(std::string_view s)
 ReadOutcome readGml(std::string_view text, SearchControl* control)
 {
     ReadOutcome out;
-    out.format = "GML file";
+    out.format = formatName(GraphFormat::Gml).name;
     Tokens tokens(text);
     // Up to "graph [".
     for (;;) {
@@ -168,29 +168,13 @@ ReadOutcome readGml(std::string_view text, SearchControl* control)
     // Identifiers: the labels when every node has one, else the ids.
     bool labels = !nodes.empty();
     for (const Entry& n : nodes) labels &= n.hasLabel;
-    std::unordered_map<std::string_view, std::string> identifier;  // id -> identifier
-    VertexIds ids;
-    for (const Entry& n : nodes) {
-        if (n.id.empty()) throw GraphFileError(lineNo(n.line) + ": a node without an id");
-        std::string name = labels ? decodeEntities(n.label) : std::string(n.id);
-        if (!identifier.emplace(n.id, name).second)
-            throw GraphFileError(lineNo(n.line) + ": a second node with the id " + shown(n.id));
-        ids.add(name);
-    }
-    ids.decide("the file");
-    if (ids.distinct() < nodes.size())
-        throw GraphFileError("gives two nodes the same label; each vertex needs a label of its own");
+    NodeIdentifiers ids;
+    for (const Entry& n : nodes) ids.add(n.id, labels ? decodeEntities(n.label) : std::string(n.id), n.line);
+    ids.decide("label");
     GraphBuilder builder;
     int64_t unweighted = 0, decimals = 0;
     for (const Entry& e : edges) {
-        const auto s = identifier.find(e.source), t = identifier.find(e.target);
-        if (s == identifier.end() || t == identifier.end())
-            throw GraphFileError(lineNo(e.line) + ": the edge names the node " +
-                                 shown(s == identifier.end() ? e.source : e.target) + ", which the file does not hold");
-        const int32_t a = ids.vertexOf(s->second), b = ids.vertexOf(t->second);
-        if (a == b)
-            throw GraphFileError(lineNo(e.line) + ": an edge from " + shown(s->second) +
-                                 " to itself; remove it (such an edge never shortens a path)");
+        const auto [a, b] = ids.edge(e.source, e.target, e.line);
         uint16_t w = 1;
         if (e.hasWeight) {
             bool decimal;
@@ -201,10 +185,7 @@ ReadOutcome readGml(std::string_view text, SearchControl* control)
         }
         builder.add(a, b, w);
     }
-    PairConflict conflict;
-    out.names = ids.names();
-    out.graph = builder.finish(std::max<int32_t>(2, ids.count()), conflict);
-    if (conflict.a) throw GraphFileError(conflictMessage(conflict, out.names));
+    ids.finish(builder, out);
     if (!ids.note().empty()) out.notes.push_back(ids.note());
     if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));

@@ -5,6 +5,7 @@
 
 #include "base/graph_rules.h"
 #include "formats/edge_list_reader.h"
+#include "formats/format_names.h"
 #include "formats/networkx_lines_reader.h"
 #include "text/graph_file_error.h"
 #include "text/read_fields.h"
@@ -84,8 +85,8 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
         if (startsWithIgnoringCase(start, "<!doctype html") || startsWithIgnoringCase(start, "<html"))
             throw GraphFileError("is a web page (HTML), not graph text; save the table it shows as CSV and open that");
         if (ext == "graphml") return GraphFormat::Graphml;
-        throw GraphFileError("is an XML file but not GraphML (it has no <graphml> element); Velorn reads GraphML, "
-                             "GML, Pajek, Matrix Market, DIMACS and delimited text");
+        throw GraphFileError("is an XML file but not GraphML (it has no <graphml> element); Velorn reads " +
+                             readableFormats());
     }
     if (start.starts_with("{") || (start.starts_with("[") && ext == "json"))
         throw GraphFileError("is JSON, which Velorn does not read; write the graph as an edge list (NetworkX: "
@@ -118,7 +119,9 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
         });
         if (problem || ext == "gr") return GraphFormat::Dimacs;
     }
-    if (ext == "mtx") throw GraphFileError("is not a Matrix Market file: it does not start with \"%%MatrixMarket\"");
+    if (ext == "mtx")
+        throw GraphFileError(std::string("is not ") + formatName(GraphFormat::MatrixMarket).readAs +
+                             ": it does not start with \"%%MatrixMarket\"");
     if (ext == "gml") return GraphFormat::Gml;
     if (ext == "net" || ext == "paj") return GraphFormat::Pajek;
     if (ext == "gr") return GraphFormat::Dimacs;

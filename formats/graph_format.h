@@ -6,19 +6,9 @@
 
 #include <string_view>
 
-namespace velorn {
+#include "formats/format_names.h"
 
-enum class GraphFormat {
-    Matrix,             // delimited text whose lines are rows of weights
-    EdgeList,           // delimited "u v w" lines
-    MatrixOrEdgeList,   // a few short lines: whichever reading holds
-    NetworkxLines,      // "u v {'weight': w}"
-    MatrixMarket,
-    Dimacs,
-    Graphml,
-    Gml,
-    Pajek,
-};
+namespace velorn {
 
 // Throws GraphFileError when the raw bytes are a known kind of file that
 // is not text (before any decoding).

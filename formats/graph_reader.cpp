@@ -2,6 +2,7 @@
 
 #include "formats/dimacs_reader.h"
 #include "formats/edge_list_reader.h"
+#include "formats/format_names.h"
 #include "formats/gml_reader.h"
 #include "formats/graph_format.h"
 #include "formats/graphml_reader.h"
@@ -17,14 +18,13 @@ namespace {
 
 // The message with the format it was read as, so a file read as a
 // different format than meant says so.
-[[noreturn]] void rethrowNamed(const GraphFileError& e, const std::string& format)
+[[noreturn]] void rethrowNamed(const GraphFileError& e, GraphFormat format)
 {
-    const char* article = format.starts_with("edge") ? "an " : "a ";
-    throw GraphFileError(std::string(e.what()) + " (read as " + article + format + ").");
+    throw GraphFileError(std::string(e.what()) + " (read as " + formatName(format).readAs + ").");
 }
 
 template <class Read>
-ReadOutcome named(const std::string& format, Read read)
+ReadOutcome named(GraphFormat format, Read read)
 {
     try {
         return read();
@@ -39,12 +39,15 @@ ReadOutcome named(const std::string& format, Read read)
 ReadOutcome matrixOrEdgeList(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     std::optional<GraphFileError> matrixError;
+    bool noSquare = false;
     std::optional<ReadOutcome> matrix;
     try {
-        matrix = readMatrix(text, answers, control);
-        bool diagonal = false;
-        for (const std::string& n : matrix->notes) diagonal |= n.find("on the diagonal") != std::string::npos;
-        if (!diagonal || matrix->question) return std::move(*matrix);
+        MatrixFacts facts;
+        matrix = readMatrix(text, answers, control, &facts);
+        if (facts.diagonal == 0 || matrix->question) return std::move(*matrix);
+    } catch (const MatrixShapeError& e) {
+        matrixError = e;
+        noSquare = true;
     } catch (const GraphFileError& e) {
         matrixError = e;
     }
@@ -52,9 +55,8 @@ ReadOutcome matrixOrEdgeList(std::string_view text, const ReadAnswers& answers, 
         return readEdgeList(text, control);
     } catch (const GraphFileError& e) {
         if (matrix) return std::move(*matrix);
-        const std::string m = matrixError->what();
-        if (m.starts_with("has ragged") || m.starts_with("is not square")) rethrowNamed(e, "edge list");
-        rethrowNamed(*matrixError, "weight matrix");
+        if (noSquare) rethrowNamed(e, GraphFormat::EdgeList);
+        rethrowNamed(*matrixError, GraphFormat::Matrix);
     }
 }
 
@@ -72,37 +74,28 @@ ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const R
 {
     refuseNonText(bytes.view(), extension);
     const std::string_view text = decodeText(bytes).text;
-    ReadOutcome out;
-    switch (detectFormat(text, extension)) {
+    const GraphFormat format = detectFormat(text, extension);
+    switch (format) {
     case GraphFormat::Matrix:
-        out = named("weight matrix", [&] { return readMatrix(text, answers, control); });
-        break;
+        return named(format, [&] { return readMatrix(text, answers, control); });
     case GraphFormat::EdgeList:
-        out = named("edge list", [&] { return readEdgeList(text, control); });
-        break;
+        return named(format, [&] { return readEdgeList(text, control); });
     case GraphFormat::MatrixOrEdgeList:
-        out = matrixOrEdgeList(text, answers, control);
-        break;
+        return matrixOrEdgeList(text, answers, control);
     case GraphFormat::NetworkxLines:
-        out = named("NetworkX edge list", [&] { return readNetworkxLines(text, control); });
-        break;
+        return named(format, [&] { return readNetworkxLines(text, control); });
     case GraphFormat::MatrixMarket:
-        out = named("Matrix Market file", [&] { return readMatrixMarket(text, control); });
-        break;
+        return named(format, [&] { return readMatrixMarket(text, control); });
     case GraphFormat::Dimacs:
-        out = named("DIMACS shortest-path file", [&] { return readDimacs(text, control); });
-        break;
+        return named(format, [&] { return readDimacs(text, control); });
     case GraphFormat::Graphml:
-        out = named("GraphML file", [&] { return readGraphml(text, answers, control); });
-        break;
+        return named(format, [&] { return readGraphml(text, answers, control); });
     case GraphFormat::Gml:
-        out = named("GML file", [&] { return readGml(text, control); });
-        break;
+        return named(format, [&] { return readGml(text, control); });
     case GraphFormat::Pajek:
-        out = named("Pajek file", [&] { return readPajek(text, control); });
-        break;
+        return named(format, [&] { return readPajek(text, control); });
     }
-    return out;
+    return {};
 }
 
 ReadOutcome readGraph(ByteSource& source, std::string_view extension, const ReadAnswers& answers,

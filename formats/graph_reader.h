@@ -1,7 +1,8 @@
 // Reading a weight file or a pasted text into a graph: bytes checked and
-// decoded (tables/text_encoding.h), the format recognised (tables/
+// decoded (text/text_encoding.h), the format recognised (formats/
 // graph_format.h), then the format's own reader. Every error names the
-// format and says what is wrong; the window adds the file's name.
+// format it was read as (formats/format_names.h) and says what is wrong;
+// the window adds the file's name.
 #pragma once
 
 #include <string>

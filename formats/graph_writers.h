@@ -1,9 +1,10 @@
 // A graph with its names written in the formats that keep only the graph:
 // Matrix Market (coordinate, integer, symmetric), DIMACS shortest-path
 // (.gr, both directions of each edge), GML and Pajek (.net). Each reads
-// back through its own reader to the same graph. The delimited matrix and
-// edge list are written from the table (tables/graph_text.h), GraphML by
-// tables/graphml_writer.h.
+// back through its own reader to the same graph. Like every writer here
+// they need only a graph and a text sink; the delimited matrix and edge
+// list are written from a table (exports/table_text.h), GraphML by
+// formats/graphml_writer.h.
 #pragma once
 
 #include "graph/graph.h"

@@ -1,11 +1,11 @@
 #include "formats/graphml_reader.h"
 
 #include <map>
-#include <unordered_map>
 #include <vector>
 
-#include "graph/list_conflict.h"
-#include "graph/vertex_ids.h"
+#include "formats/format_names.h"
+#include "formats/node_identifiers.h"
+#include "graph/read_notes.h"
 #include "graph/weight_field.h"
 #include "text/read_fields.h"
 #include "text/xml_reader.h"
@@ -39,14 +39,14 @@ public:
         };
         text_.clear();
         if (stack_.empty() && name != "graphml")
-            throw GraphFileError("line " + std::to_string(line) + " starts with <" + std::string(name) +
+            throw GraphFileError(lineNo(line) + " starts with <" + std::string(name) +
                                  ">, not <graphml>: this XML file is not GraphML");
         stack_.emplace_back(name);
         if (name == "key") {
             keys.push_back({get("id"), get("for"), get("attr.name"), get("attr.type"), {}, false});
         } else if (name == "graph") {
             if (++graphs_ > 1)
-                throw GraphFileError("line " + std::to_string(line) +
+                throw GraphFileError(lineNo(line) +
                                      " holds a second graph (nested or one after another); Velorn reads files with "
                                      "one graph");
         } else if (name == "node") {
@@ -58,7 +58,7 @@ public:
         } else if (name == "data") {
             dataKey_ = get("key");
         } else if (name == "hyperedge") {
-            throw GraphFileError("line " + std::to_string(line) + " holds a hyperedge, which no graph of Velorn's has");
+            throw GraphFileError(lineNo(line) + " holds a hyperedge, which no graph of Velorn's has");
         }
     }
     void end(std::string_view name, int64_t) override
@@ -101,7 +101,7 @@ bool numericType(const std::string& t)
 ReadOutcome readGraphml(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     ReadOutcome out;
-    out.format = "GraphML file";
+    out.format = formatName(GraphFormat::Graphml).name;
     GraphmlHandler h(control);
     readXml(text, h);
     // The weight key.
@@ -139,58 +139,41 @@ ReadOutcome readGraphml(std::string_view text, const ReadAnswers& answers, Searc
     const Key* nameKey = nullptr;
     for (const Key& k : h.keys)
         if ((k.forWhat == "node" || k.forWhat == "all") && k.name == "name") nameKey = &k;
-    std::unordered_map<std::string, std::string> identifier;
-    VertexIds ids;
+    NodeIdentifiers ids;
     for (const Item& n : h.nodes) {
-        if (n.id.empty()) throw GraphFileError("line " + std::to_string(n.line) + ": a node without an id");
         std::string name = n.id;
         if (nameKey) {
             const auto it = n.data.find(nameKey->id);
             if (it != n.data.end() && !it->second.empty()) name = it->second;
         }
-        if (!identifier.emplace(n.id, name).second)
-            throw GraphFileError("line " + std::to_string(n.line) + ": a second node with the id " + shown(n.id));
-        ids.add(name);
+        ids.add(n.id, std::move(name), n.line);
     }
     if (h.nodes.empty()) throw GraphFileError("holds no nodes");
-    ids.decide("the file");
-    if (ids.distinct() < h.nodes.size())
-        throw GraphFileError("gives two nodes the same name; each vertex needs a name of its own");
+    ids.decide("name");
     GraphBuilder builder;
     int64_t decimals = 0, unweighted = 0;
     for (const Item& e : h.edges) {
-        const auto s = identifier.find(e.source), t = identifier.find(e.target);
-        if (s == identifier.end() || t == identifier.end())
-            throw GraphFileError("line " + std::to_string(e.line) + ": the edge names the node " +
-                                 shown(s == identifier.end() ? e.source : e.target) + ", which the file does not hold");
-        const int32_t a = ids.vertexOf(s->second), b = ids.vertexOf(t->second);
-        if (a == b)
-            throw GraphFileError("line " + std::to_string(e.line) + ": an edge from " + shown(s->second) +
-                                 " to itself; remove it (such an edge never shortens a path)");
+        const auto [a, b] = ids.edge(e.source, e.target, e.line);
         uint16_t w = 1;
         if (weight) {
             const auto it = e.data.find(weight->id);
             const std::string* value = it != e.data.end() ? &it->second : weight->hasDefault ? &weight->defaultValue : nullptr;
             if (!value)
-                throw GraphFileError("line " + std::to_string(e.line) + ": the edge has no " + shown(weight->name) +
+                throw GraphFileError(lineNo(e.line) + ": the edge has no " + shown(weight->name) +
                                      " and the key gives no default; every edge needs a weight");
-            bool decimal;
-            try {
-                w = weightField(trimBlanks(*value), false, false, e.line, 1, decimal);
-            } catch (const GraphFileError&) {
-                throw GraphFileError("line " + std::to_string(e.line) + ": the edge's " + shown(weight->name) + " " +
-                                     shown(trimBlanks(*value)) + " is not a weight from 1 to 9999 (a whole number)");
-            }
-            decimals += decimal;
+            const FieldWeight read = readFieldWeight(fileField(*value), false);
+            if (read.kind != FieldWeight::Weight)
+                throw GraphFileError(lineNo(e.line) + ": the edge's " + shown(weight->name) + " " +
+                                     shown(trimBlanks(*value)) + " is not a weight " + weightRange() +
+                                     " (a whole number)");
+            w = read.value;
+            decimals += read.decimal;
         } else {
             ++unweighted;
         }
         builder.add(a, b, w);
     }
-    PairConflict conflict;
-    out.names = ids.names();
-    out.graph = builder.finish(std::max<int32_t>(2, ids.count()), conflict);
-    if (conflict.a) throw GraphFileError(conflictMessage(conflict, out.names));
+    ids.finish(builder, out);
     if (!ids.note().empty()) out.notes.insert(out.notes.begin(), ids.note());
     if (unweighted) out.notes.push_back(unweightedNote(unweighted, "numeric attribute"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));

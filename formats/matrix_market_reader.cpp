@@ -3,21 +3,14 @@
 #include <vector>
 
 #include "base/graph_rules.h"
-#include "graph/list_conflict.h"
+#include "formats/format_names.h"
+#include "graph/read_notes.h"
 #include "graph/weight_field.h"
 #include "text/read_fields.h"
 
 namespace velorn {
 
 namespace {
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 int64_t sizeOf(std::string_view s, int64_t line)
 {
@@ -35,14 +28,14 @@ int64_t sizeOf(std::string_view s, int64_t line)
 ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
 {
     ReadOutcome out;
-    out.format = "Matrix Market file";
+    out.format = formatName(GraphFormat::MatrixMarket).name;
     // The banner: %%MatrixMarket matrix FORMAT FIELD SYMMETRY.
     std::string_view banner = text.substr(0, text.find_first_of("\r\n"));
     const std::vector<std::string_view> b = blankSeparatedWords(banner);
-    if (b.size() < 5 || lower(b[1]) != "matrix")
+    if (b.size() < 5 || asciiLower(b[1]) != "matrix")
         throw GraphFileError("line 1: the header should read \"%%MatrixMarket matrix coordinate integer symmetric\" "
                              "(or array, real, pattern, general); this one is " + shown(banner));
-    const std::string format = lower(b[2]), field = lower(b[3]), symmetry = lower(b[4]);
+    const std::string format = asciiLower(b[2]), field = asciiLower(b[3]), symmetry = asciiLower(b[4]);
     if (format != "coordinate" && format != "array")
         throw GraphFileError("line 1: the format " + shown(b[2]) + " is neither coordinate nor array");
     if (field != "integer" && field != "real" && field != "double" && field != "pattern")
@@ -72,11 +65,9 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
                     throw GraphFileError("is a " + std::to_string(rows) + " x " + std::to_string(cols) +
                                          " matrix; the weights of a graph are a square matrix");
                 if (rows > MaxVertices)
-                    throw GraphFileError("is a matrix of " + std::to_string(rows) +
-                                         " vertices; at most 9999 are possible");
-                if (rows < 2)
-                    throw GraphFileError("is a matrix of " + std::to_string(rows) +
-                                         " vertices; a graph needs at least 2");
+                    throw GraphFileError("is a matrix of " + std::to_string(rows) + " vertices; " + atMostVertices());
+                if (rows < MinVertices)
+                    throw GraphFileError("is a matrix of " + std::to_string(rows) + " vertices; " + atLeastVertices());
                 n = rows;
                 if (format == "coordinate") promised = sizeOf(w[2], number);
                 return true;
@@ -127,15 +118,10 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
     if (entries != expected)
         throw GraphFileError("holds " + std::to_string(entries) + " entries, but its size line promises " +
                              std::to_string(expected) + "; the file may have been cut short");
-    PairConflict conflict;
-    out.graph = builder.finish(static_cast<int32_t>(n), conflict);
-    if (conflict.a) throw GraphFileError(conflictMessage(conflict));
+    out.graph = finishEdges(builder, static_cast<int32_t>(n));
     if (pattern)
         out.notes.push_back("The file is a pattern (edges without weights); every edge got weight 1.");
-    if (diagonal)
-        out.notes.push_back(std::to_string(diagonal) + (diagonal == 1 ? " value" : " values") +
-                            " on the diagonal (an edge from a vertex to itself) " + (diagonal == 1 ? "was" : "were") +
-                            " ignored; such an edge never shortens a path.");
+    if (diagonal) out.notes.push_back(diagonalNote(diagonal));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;
 }

@@ -1,13 +1,16 @@
 #include "formats/matrix_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <unordered_map>
 
 #include "base/graph_rules.h"
+#include "formats/format_names.h"
+#include "graph/read_notes.h"
+#include "graph/vertex_ids.h"
 #include "graph/weight_field.h"
+#include "text/int_text.h"
 #include "text/number_text.h"
 #include "text/read_fields.h"
 
@@ -77,8 +80,9 @@ Lines collect(std::string_view text, SearchControl* control)
             }
             if (pending) {
                 if (pending > empties.size())
-                    throw GraphFileError(lineNo(l.number) + ": more than 10000 empty rows before it; a matrix has at "
-                                                            "most 9999 rows (and a label row)");
+                    throw GraphFileError(lineNo(l.number) + ": more than " + std::to_string(MaxVertices + 1) +
+                                         " empty rows before it; a matrix has at most " + std::to_string(MaxVertices) +
+                                         " rows (and a label row)");
                 out.lines.insert(out.lines.end(), empties.begin(), empties.end());
                 empties.clear();
                 pending = 0;
@@ -86,7 +90,7 @@ Lines collect(std::string_view text, SearchControl* control)
             out.lines.push_back(l);
             if (out.lines.size() > static_cast<size_t>(MaxVertices) + 2)
                 throw GraphFileError("holds a matrix of " + std::to_string(out.lines.size() - 1) +
-                                     " vertices or more; at most 9999 are possible");
+                                     " vertices or more; " + atMostVertices());
             return true;
         },
         control);
@@ -99,8 +103,9 @@ Lines collect(std::string_view text, SearchControl* control)
 void checkVertexCount(int64_t n)
 {
     if (n > MaxVertices)
-        throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertices; at most 9999 are possible");
-    if (n < 2) throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertex; a graph needs at least 2");
+        throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertices; " + atMostVertices());
+    if (n < MinVertices)
+        throw GraphFileError("holds a matrix of " + std::to_string(n) + " vertex; " + atLeastVertices());
 }
 
 enum class Shape { Square, NoCorner, LabelRow, LabelColumn };
@@ -169,16 +174,16 @@ bool findShape(const Lines& in, Layout& layout)
     const Line& second = lines[1];
     for (size_t k = 2; k < lines.size(); ++k)
         if (lines[k].fields != second.fields && lines[k].used != 0)
-            throw GraphFileError("has ragged lines: " + lineNo(second.number) + " has " + fieldsText(second.fields) +
-                                 ", " + lineNo(lines[k].number) + " has " + fieldsText(lines[k].fields) +
-                                 "; every line of a matrix has one field per vertex");
+            throw MatrixShapeError("has ragged lines: " + lineNo(second.number) + " has " +
+                                   fieldsText(second.fields) + ", " + lineNo(lines[k].number) + " has " +
+                                   fieldsText(lines[k].fields) + "; every line of a matrix has one field per vertex");
     if (lines[0].fields != second.fields && lines[0].fields + 1 != second.fields)
-        throw GraphFileError("has ragged lines: " + lineNo(lines[0].number) + " has " + fieldsText(lines[0].fields) +
-                             ", " + lineNo(second.number) + " has " + fieldsText(second.fields) +
-                             "; every line of a matrix has one field per vertex");
+        throw MatrixShapeError("has ragged lines: " + lineNo(lines[0].number) + " has " +
+                               fieldsText(lines[0].fields) + ", " + lineNo(second.number) + " has " +
+                               fieldsText(second.fields) + "; every line of a matrix has one field per vertex");
     checkVertexCount(std::max<int64_t>(static_cast<int64_t>(lines.size()), second.fields) - 1);
-    throw GraphFileError("is not square: " + std::to_string(lines.size()) + " lines of " +
-                         fieldsText(second.fields) + "; a weight matrix has one line and one field per vertex");
+    throw MatrixShapeError("is not square: " + std::to_string(lines.size()) + " lines of " +
+                           fieldsText(second.fields) + "; a weight matrix has one line and one field per vertex");
 }
 
 // ---------------------------------------------------------------- labels
@@ -249,9 +254,10 @@ void mapLabels(const Labels& cols, const Labels& rows, Layout& layout, const std
     layout.rowVertex.assign(rows.text.size(), 0);
     const bool byNumber = cols.kind == Labels::FromOne || cols.kind == Labels::FromZero;
     if (byNumber) {
-        const int64_t shift = cols.kind == Labels::FromZero ? 1 : 0;
-        for (size_t k = 0; k < m; ++k) layout.colVertex[k] = static_cast<int32_t>(cols.value[k] + shift);
-        for (size_t k = 0; k < rows.text.size(); ++k) layout.rowVertex[k] = static_cast<int32_t>(rows.value[k] + shift);
+        const IdShift shift(cols.kind == Labels::FromZero);
+        for (size_t k = 0; k < m; ++k) layout.colVertex[k] = static_cast<int32_t>(shift.vertex(cols.value[k]));
+        for (size_t k = 0; k < rows.text.size(); ++k)
+            layout.rowVertex[k] = static_cast<int32_t>(shift.vertex(rows.value[k]));
     } else {
         std::unordered_map<std::string_view, int32_t> vertexOf;
         std::vector<std::string> names;
@@ -375,9 +381,8 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
     };
     auto diagonal = [&](std::string_view raw) {
         if (raw.empty()) return;
-        const std::string_view f = fileField(raw);
-        const NumberText n = readNumber(f, true);
-        if (!isNoEdgeText(f) && !(n.whole() && n.value == 0)) ++stats.diagonal;
+        const FieldWeight w = readFieldWeight(fileField(raw), true);
+        if (w.kind != FieldWeight::NoEdge && w.kind != FieldWeight::Zero) ++stats.diagonal;
     };
     if (layout.identity) {
         // Lines come a band of 64 at a time: a line's fields left of the
@@ -425,25 +430,22 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
             if (l.sep == ' ') {
                 forEachField(l.text, general);
             } else {
-                // Most fields of a large file are empty or 1 to 4 digits:
-                // those are read here, everything else by the number rule.
+                // Most fields of a large file are empty, "0" or a plain
+                // weight: those are read here, everything else by the field
+                // rule.
                 const char sep = l.sep;
                 const char* p = l.text.data();
                 const char* const end = p + l.text.size();
                 for (;;) {
                     const char* q = p;
-                    uint32_t v = 0;
-                    while (q != end && static_cast<unsigned>(*q - '0') < 10 && q - p < 5) v = v * 10 + static_cast<uint32_t>(*q++ - '0');
+                    while (q != end && *q != sep) ++q;
+                    const std::string_view field(p, static_cast<size_t>(q - p));
+                    const int64_t v = field.empty() ? 0 : plainDigits(field, kWeightDigits);
                     const size_t f = k;
-                    const bool plain = (q == end || *q == sep) && (q == p || (*p != '0' && q - p <= 4) || q - p == 1) && f >= skip &&
-                                       static_cast<int32_t>(f - skip) + 1 != i;
-                    if (plain) {
-                        take(std::string_view(p, static_cast<size_t>(q - p)), static_cast<uint16_t>(v));
-                    } else {
-                        q = static_cast<const char*>(std::memchr(p, sep, static_cast<size_t>(end - p)));
-                        if (!q) q = end;
-                        general(std::string_view(p, static_cast<size_t>(q - p)));
-                    }
+                    if (v >= 0 && f >= skip && static_cast<int32_t>(f - skip) + 1 != i)
+                        take(field, static_cast<uint16_t>(v));
+                    else
+                        general(field);
                     if (q == end) break;
                     p = q + 1;
                 }
@@ -478,11 +480,6 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
         stats.lowerOnly = secondOnly > 0;
     }
     return g;
-}
-
-std::string countOf(int64_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // Works out shape and labels. `question` is set when the first row and
@@ -635,10 +632,7 @@ void finishNotes(const FillStats& stats, std::vector<std::string>& notes)
         notes.push_back("The matrix holds only its upper triangle; each weight was mirrored across the diagonal.");
     if (stats.lowerOnly)
         notes.push_back("The matrix holds only its lower triangle; each weight was mirrored across the diagonal.");
-    if (stats.diagonal)
-        notes.push_back(countOf(stats.diagonal, "value", "values") +
-                        " on the diagonal (an edge from a vertex to itself) " + (stats.diagonal == 1 ? "was" : "were") +
-                        " ignored; such an edge never shortens a path.");
+    if (stats.diagonal) notes.push_back(diagonalNote(stats.diagonal));
     if (stats.decimals) notes.push_back(decimalsNote(stats.decimals));
 }
 
@@ -655,11 +649,11 @@ bool plainHolds(const Lines& in, const Layout& layout)
 
 }  // namespace
 
-ReadOutcome readMatrix(std::string_view text, const ReadAnswers& answers, SearchControl* control)
+ReadOutcome readMatrix(std::string_view text, const ReadAnswers& answers, SearchControl* control, MatrixFacts* facts)
 {
     const Lines in = collect(text, control);
     ReadOutcome out;
-    out.format = "weight matrix";
+    out.format = formatName(GraphFormat::Matrix).name;
     std::optional<ReadQuestion> question;
     Layout layout = decide(in, answers, question, [&](const Layout& l) { return plainHolds(in, l); });
     if (question) {
@@ -668,6 +662,7 @@ ReadOutcome readMatrix(std::string_view text, const ReadAnswers& answers, Search
     }
     FillStats stats;
     out.graph = fill(in, layout, stats, control);
+    if (facts) facts->diagonal = stats.diagonal;
     out.names = std::move(layout.names);
     out.notes = std::move(layout.notes);
     finishNotes(stats, out.notes);

@@ -13,13 +13,28 @@
 
 #include "base/search_control.h"
 #include "graph/read_outcome.h"
+#include "text/graph_file_error.h"
 
 namespace velorn {
 
-// Throws GraphFileError, or Cancelled when control asks. When the first
-// row and column could be labels or weights and `answers` does not say,
-// the outcome holds the question and no graph.
-ReadOutcome readMatrix(std::string_view text, const ReadAnswers& answers, SearchControl* control = nullptr);
+// A text whose lines make no matrix at all (ragged lines, or not as many
+// fields as lines), as against a matrix with a wrong value in it.
+class MatrixShapeError : public GraphFileError {
+public:
+    using GraphFileError::GraphFileError;
+};
+
+// What a reading met, beyond its notes, for a caller to decide on.
+struct MatrixFacts {
+    int64_t diagonal = 0;  // values on the diagonal, ignored
+};
+
+// Throws GraphFileError (MatrixShapeError for the shape), or Cancelled
+// when control asks. When the first row and column could be labels or
+// weights and `answers` does not say, the outcome holds the question and
+// no graph. `facts`, when given, gets what the reading met.
+ReadOutcome readMatrix(std::string_view text, const ReadAnswers& answers, SearchControl* control = nullptr,
+                       MatrixFacts* facts = nullptr);
 
 // A pasted block with a label row and column, rewritten as the plain block
 // of vertices 1 .. n in vertex order (tab-separated, the fields as they

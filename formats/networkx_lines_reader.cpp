@@ -65,8 +65,7 @@ ReadOutcome readNetworkxLines(std::string_view text, SearchControl* control)
             throw GraphFileError(lineNo(number) + ": the weight in " + shown(dict) + " cannot be read");
         return true;
     };
-    ReadOutcome out = readEdgeLines(text, "NetworkX edge list", 0, parse, control);
-    return out;
+    return readEdgeLines(text, GraphFormat::NetworkxLines, 0, parse, control);
 }
 
 }  // namespace velorn

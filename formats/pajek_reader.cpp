@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "base/graph_rules.h"
-#include "graph/list_conflict.h"
+#include "formats/format_names.h"
+#include "graph/read_notes.h"
 #include "graph/vertex_ids.h"
 #include "graph/weight_field.h"
 #include "text/read_fields.h"
@@ -36,22 +37,10 @@ std::vector<std::string_view> tokens(std::string_view line)
 
 int64_t numberOf(std::string_view s, int64_t line, size_t field, const char* what)
 {
-    int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9' || v > 100000000)
-            throw GraphFileError(at(line, field) + ": " + shown(s) + " is not " + what);
-        v = v * 10 + (c - '0');
-    }
+    const int64_t v = digitsField(s);
+    if (v < 0) throw GraphFileError(at(line, field) + ": " + shown(s) + " is not " + what);
     if (s.empty()) throw GraphFileError(at(line, field) + ": " + what + " is missing");
     return v;
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 }  // namespace
@@ -59,7 +48,7 @@ std::string lower(std::string_view s)
 ReadOutcome readPajek(std::string_view text, SearchControl* control)
 {
     ReadOutcome out;
-    out.format = "Pajek file";
+    out.format = formatName(GraphFormat::Pajek).name;
     enum Section { Before, Vertices, Edges } section = Before;
     int64_t n = -1;
     std::vector<std::string> label;  // by Pajek number
@@ -76,12 +65,12 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
             const std::string_view t = trimBlanks(line);
             if (t[0] == '*') {
                 const std::vector<std::string_view> w = tokens(t);
-                const std::string head = lower(w[0]);
+                const std::string head = asciiLower(w[0]);
                 if (head == "*vertices") {
                     if (w.size() < 2) throw GraphFileError(lineNo(number) + ": \"*Vertices\" without a count");
                     n = numberOf(w[1], number, 2, "a count of vertices");
                     if (n > MaxVertices)
-                        throw GraphFileError("has " + std::to_string(n) + " vertices; at most 9999 are possible");
+                        throw GraphFileError("has " + std::to_string(n) + " vertices; " + atMostVertices());
                     label.assign(static_cast<size_t>(n) + 1, std::string());
                     section = Vertices;
                 } else if (head == "*edges" || head == "*arcs") {
@@ -99,9 +88,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
                 throw GraphFileError(lineNo(number) + " comes before the \"*Vertices\" line");
             if (section == Vertices) {
                 const int64_t k = numberOf(w[0], number, 1, "a vertex number");
-                if (k < 1 || k > n)
-                    throw GraphFileError(at(number, 1) + ": vertex " + std::string(w[0]) +
-                                         " is not among the vertices 1 to " + std::to_string(n));
+                if (k < 1 || k > n) throw GraphFileError(notAmongVertices(at(number, 1), std::string(w[0]), n));
                 if (w.size() >= 2) label[static_cast<size_t>(k)] = std::string(w[1]);
                 return true;
             }
@@ -110,12 +97,9 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
             Edge e{numberOf(w[0], number, 1, "a vertex number"), numberOf(w[1], number, 2, "a vertex number"), 1,
                    w.size() >= 3};
             for (int64_t v : {e.u, e.v})
-                if (v < 1 || v > n)
-                    throw GraphFileError(lineNo(number) + ": vertex " + std::to_string(v) +
-                                         " is not among the vertices 1 to " + std::to_string(n));
+                if (v < 1 || v > n) throw GraphFileError(notAmongVertices(lineNo(number), std::to_string(v), n));
             if (e.u == e.v)
-                throw GraphFileError(lineNo(number) + ": an edge from vertex " + std::to_string(e.u) +
-                                     " to itself; remove that line (such an edge never shortens a path)");
+                throw GraphFileError(selfLoopMessage(number, "vertex " + std::to_string(e.u), "edge", "that line"));
             if (e.weighted) {
                 bool decimal;
                 e.w = weightField(w[2], false, false, number, 3, decimal);
@@ -128,7 +112,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
         },
         control);
     if (n < 0) throw GraphFileError("has no \"*Vertices\" line");
-    if (n < 2) throw GraphFileError("has " + std::to_string(n) + " vertex; a graph needs at least 2");
+    if (n < MinVertices) throw GraphFileError("has " + std::to_string(n) + " vertex; " + atLeastVertices());
     // Labels are the identifiers; a vertex without one keeps its number.
     VertexIds ids;
     bool labelled = false;
@@ -143,11 +127,8 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
     GraphBuilder builder;
     auto vertex = [&](int64_t k) { return ids.vertexOf(label[static_cast<size_t>(k)]); };
     for (const Edge& e : edges) builder.add(vertex(e.u), vertex(e.v), e.w);
-    PairConflict conflict;
-    const VertexNames names = ids.names();
-    out.graph = builder.finish(std::max<int32_t>(2, ids.count()), conflict);
-    if (conflict.a) throw GraphFileError(conflictMessage(conflict, names));
-    out.names = names;
+    out.names = ids.names();
+    out.graph = finishEdges(builder, ids.count(), out.names);
     if (labelled && !ids.note().empty()) out.notes.push_back(ids.note());
     if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/graph_rules.h"
+#include "graph/read_notes.h"
 #include "text/graph_file_error.h"
 #include "text/number_text.h"
 #include "text/read_fields.h"
@@ -29,21 +30,19 @@ void VertexIds::decide(const std::string& what)
     }
     vertex_.assign(order_.size(), 0);
     if (numbered_ && !order_.empty()) {
-        shift_ = lowest == 0 ? 1 : 0;
-        if (highest + shift_ > MaxVertices)
-            throw GraphFileError(what + " names vertex " + std::to_string(highest) +
-                                 (shift_ ? " (counted from 0)" : "") +
-                                 "; vertices are numbered up to 9999 at most. Number them from 1 (or 0) without "
-                                 "large gaps and open the file again");
-        for (size_t k = 0; k < order_.size(); ++k) vertex_[k] = static_cast<int32_t>(numbers[k] + shift_);
-        count_ = static_cast<int32_t>(highest + shift_);
+        shift_ = IdShift::ofLowest(lowest);
+        if (shift_.vertex(highest) > MaxVertices)
+            throw GraphFileError(what + " names vertex " + std::to_string(highest) + shift_.countedFrom() +
+                                 "; vertices are numbered up to " + std::to_string(MaxVertices) +
+                                 " at most. Number them from 1 (or 0) without large gaps and open the file again");
+        for (size_t k = 0; k < order_.size(); ++k) vertex_[k] = static_cast<int32_t>(shift_.vertex(numbers[k]));
+        count_ = static_cast<int32_t>(shift_.vertex(highest));
         return;
     }
     numbered_ = false;
-    shift_ = 0;
+    shift_ = IdShift();
     if (order_.size() > static_cast<size_t>(MaxVertices))
-        throw GraphFileError(what + " names " + std::to_string(order_.size()) +
-                             " vertices; at most 9999 are possible");
+        throw GraphFileError(what + " names " + std::to_string(order_.size()) + " vertices; " + atMostVertices());
     for (size_t k = 0; k < order_.size(); ++k) vertex_[k] = static_cast<int32_t>(k) + 1;
     count_ = static_cast<int32_t>(order_.size());
 }
@@ -60,15 +59,11 @@ VertexNames VertexIds::names() const
     return VertexNames(order_);
 }
 
-std::string shiftedIdsNote()
-{
-    return "Vertex ids start at 0 in this file; each was shifted by one, so id 0 is vertex 1, id 1 is vertex 2, and "
-           "so on.";
-}
+std::string IdShift::note() const { return fromZero() ? shiftedIdsNote() : std::string(); }
 
 std::string VertexIds::note() const
 {
-    if (numbered_) return shifted() ? shiftedIdsNote() : std::string();
+    if (numbered_) return shift_.note();
     std::string list;
     for (size_t k = 0; k < order_.size() && k < 3; ++k) list += (k ? ", " : "") + shown(order_[k]);
     if (order_.size() > 3) list += ", ...";

@@ -16,16 +16,36 @@
 
 namespace velorn {
 
+// Vertex numbers of ids that are whole numbers: counted from 0, each id is
+// shifted by one (id 0 is vertex 1); counted from 1, an id is the vertex.
+class IdShift {
+public:
+    IdShift() = default;
+    explicit IdShift(bool fromZero) : by_(fromZero ? 1 : 0) {}
+    // The shift of ids whose lowest is `lowest`.
+    static IdShift ofLowest(int64_t lowest) { return IdShift(lowest == 0); }
+
+    bool fromZero() const { return by_ != 0; }
+    int64_t vertex(int64_t id) const { return id + by_; }
+    // What a message adds after an id: " (counted from 0)", or "".
+    const char* countedFrom() const { return by_ ? " (counted from 0)" : ""; }
+    // The note for the information box, or "".
+    std::string note() const;
+
+private:
+    int32_t by_ = 0;
+};
+
 class VertexIds {
 public:
     // Collecting: every identifier, in the order of the file.
     void add(std::string_view id);
-    // Decides numbers or names. Throws GraphFileError (with `format`'s
-    // name) when a number or the count of names is beyond 9999.
+    // Decides numbers or names. Throws GraphFileError (starting with
+    // `what`, such as "the file") when a number or the count of names is
+    // beyond MaxVertices.
     void decide(const std::string& what);
 
     bool numbered() const { return numbered_; }
-    bool shifted() const { return shift_ == 1; }
     // The vertex of an identifier seen by add(); 0 when unknown.
     int32_t vertexOf(std::string_view id) const;
     // Vertices 1 .. count().
@@ -40,12 +60,9 @@ private:
     std::vector<std::string> order_;  // identifiers in first appearance
     std::unordered_map<std::string, int32_t> index_;  // identifier -> position in order_
     bool numbered_ = true;
-    int32_t shift_ = 0;
+    IdShift shift_;
     int32_t count_ = 0;
     std::vector<int32_t> vertex_;  // by position in order_
 };
-
-// "Vertex ids start at 0 ...": the note for ids shifted by one.
-std::string shiftedIdsNote();
 
 }  // namespace velorn

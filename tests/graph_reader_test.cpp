@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"MatrixLabelRowOnly", "1 2 3 4\n0 2 0 0\n2 0 9 0\n0 9 0 0\n0 0 0 0\n", "", "1-2:2 2-3:9 n=4", 0},
         GoodFile{"MatrixLabelColumnOnly", "1,,2,,\n2,2,,9,\n3,,9,,\n4,,,,\n", "", "1-2:2 2-3:9 n=4", 0},
         GoodFile{"ThreeByThreeIsAMatrix", "0 1 2\n1 0 3\n2 3 0\n", "", "1-2:1 1-3:2 2-3:3 n=3", 0},
+        // A matrix with values on its diagonal, where the edge list holds.
+        GoodFile{"ThreeLinesWithADiagonalAreEdges", "1 2 3\n2 4 5\n3 5 6\n", "", "1-2:3 2-4:5 3-5:6 n=5", 0},
         GoodFile{"LastVertexAloneKeepsItsRow", ",4,,\n4,,5,\n,5,,\n,,,\n", "", "1-2:4 2-3:5 n=4", 0},
         // Matrices that needed interpreting say so. With the cases below,
         // each misread and refusal of before is kept as a regression.
@@ -129,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"Gml", "graph [\n directed 0\n node [ id 0 label \"a\" ]\n node [ id 1 label \"b\" ]\n edge [ source 0 "
                         "target 1 weight 4 ]\n]\n",
                  "gml", "1-2:4 n=2 a,b", 1},
+        GoodFile{"GmlIdsFromZeroShifted", "graph [\n node [ id 0 ]\n node [ id 2 ]\n edge [ source 2 target 0 ]\n]\n", "gml",
+                 "1-3:1 n=3", 2},
         GoodFile{"Pajek", "*Vertices 3\n1 \"x y\"\n2 \"z\"\n3 \"w\"\n*Edges\n1 2 5\n3 2 7\n", "", "1-2:5 2-3:7 n=3 x y,z,w",
                  1},
         GoodFile{"GraphmlOnlyNumericAttribute",
@@ -248,8 +252,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OtherXml", "<?xml version='1.0'?><svg></svg>", "",
                 "is an XML file but not GraphML (it has no <graphml> element); Velorn reads GraphML, GML, Pajek, "
                 "Matrix Market, DIMACS and delimited text"},
-        BadFile{"MtxWithoutHeader", "1 2 3\n", "mtx", "is not a Matrix Market file: it does not start with \"%%MatrixMarket\""}),
+        BadFile{"MtxWithoutHeader", "1 2 3\n", "mtx", "is not a Matrix Market file: it does not start with \"%%MatrixMarket\""},
+        // Three lines of three fields: the edge list's error where the
+        // lines make no matrix, else the matrix's.
+        BadFile{"ThreeLinesRagged", "1 2 3\n4 5\n6 7 8\n", "",
+                "line 2 has 2 fields; each line of an edge list holds two vertices and a weight (read as an edge list)."},
+        BadFile{"ThreeLinesBadWeight", "1,2,3\n2,3,x\n3,1,2\n", "",
+                "line 2, field 3: \"x\" is not a weight from 1 to 9999 (read as a weight matrix)."},
+        // The vertex limits, worded alike by every format.
+        BadFile{"PajekTooManyVertices", "*Vertices 10000\n*Edges\n", "",
+                "has 10000 vertices; at most 9999 are possible (read as a Pajek file)."},
+        BadFile{"MatrixMarketOneVertex", "%%MatrixMarket matrix coordinate integer general\n1 1 0\n", "",
+                "is a matrix of 1 vertices; a graph needs at least 2 (read as a Matrix Market file)."},
+        BadFile{"DimacsOneVertex", "p sp 1 0\n", "gr",
+                "line 1: a graph needs at least 2 vertices (read as a DIMACS shortest-path file)."},
+        BadFile{"GmlIdFromZeroPastLimit", "graph [\n node [ id 0 ]\n node [ id 9999 ]\n]\n", "",
+                "the file names vertex 9999 (counted from 0); vertices are numbered up to 9999 at most. Number them "
+                "from 1 (or 0) without large gaps and open the file again (read as a GML file)."},
+        // Errors several formats share.
+        BadFile{"DimacsArcToItself", "p sp 3 2\na 1 1 5\na 1 2 3\n", "gr",
+                "line 2: an arc from vertex 1 to itself; remove that line (such an arc never shortens a path) (read as "
+                "a DIMACS shortest-path file)."},
+        BadFile{"GmlEdgeToItself", "graph [\n node [ id 0 label \"a\" ]\n edge [ source 0 target 0 ]\n]\n", "",
+                "line 3: an edge from \"a\" to itself; remove it (such an edge never shortens a path) (read as a GML "
+                "file)."},
+        BadFile{"GmlUnknownNode", "graph [\n node [ id 0 ]\n edge [ source 0 target 7 ]\n]\n", "",
+                "line 3: the edge names the node \"7\", which the file does not hold (read as a GML file)."},
+        BadFile{"GraphmlTwoNodesOneName",
+                "<graphml><key id='n' for='node' attr.name='name' attr.type='string'/><graph><node id='a'><data "
+                "key='n'>x</data></node><node id='b'><data key='n'>x</data></node></graph></graphml>",
+                "", "gives two nodes the same name; each vertex needs a name of its own (read as a GraphML file)."},
+        BadFile{"GraphmlZeroWeight",
+                "<graphml><key id='w' for='edge' attr.name='weight' attr.type='int'/><graph><node id='a'/><node "
+                "id='b'/><edge source='a' target='b'><data key='w'>0.0</data></edge></graph></graphml>",
+                "", "line 1: the edge's \"weight\" \"0.0\" is not a weight from 1 to 9999 (a whole number) (read as a "
+                    "GraphML file)."},
+        BadFile{"PajekVertexOutside", "*Vertices 3\n*Edges\n1 4 2\n", "",
+                "line 3: vertex 4 is not among the vertices 1 to 3 (read as a Pajek file)."},
+        BadFile{"NetworkxFraction", "1 2 {'weight': 0.5}\n2 3 {}\n", "",
+                "line 1, field 3: \"0.5\" is not a whole number; weights are whole numbers from 1 to 9999 (read as a "
+                "NetworkX edge list)."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each reading says which format it read, as the messages name it.
+TEST(GraphReader, EachReadingNamesTheFormatItRead)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {",5\n5,\n", "weight matrix"},
+        {"u,v,w\n1,2,5\n", "edge list"},
+        {"1 2 {'weight': 5}\n", "NetworkX edge list"},
+        {"%%MatrixMarket matrix coordinate integer symmetric\n2 2 1\n2 1 5\n", "Matrix Market file"},
+        {"p sp 2 1\na 1 2 5\n", "DIMACS file"},
+        {"<graphml><graph><node id='a'/><node id='b'/></graph></graphml>", "GraphML file"},
+        {"graph [\n node [ id 1 ]\n node [ id 2 ]\n]\n", "GML file"},
+        {"*Vertices 2\n*Edges\n1 2 5\n", "Pajek file"},
+    };
+    for (const auto& [text, format] : cases) EXPECT_EQ(read(text).format, format) << text;
+}
 
 // ---------------------------------------------------------------- questions
 

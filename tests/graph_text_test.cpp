@@ -11,8 +11,11 @@
 #include "document/weight_rule.h"
 #include "exports/table_text.h"
 #include "formats/graph_reader.h"
+#include "graph/weight_field.h"
+#include "text/csv_field.h"
 #include "text/int_text.h"
 #include "text/number_text.h"
+#include "text/read_fields.h"
 #include "text/text_fields.h"
 #include "text/text_sink.h"
 
@@ -117,6 +120,106 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"NegativeExponentWhole", "250e-1", false, D, 25},
                       NumberCase{"Huge", "1e99999", false, D, int64_t(1) << 40}, NumberCase{"Word", "abc", false, X, 0},
                       NumberCase{"ExponentOnly", "e5", false, X, 0}, NumberCase{"Dot", ".", false, X, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The field rule sorts each text into one kind; a file and a paste each
+// react to the kind, and neither may drift from it.
+struct FieldCase {
+    const char* name;
+    const char* text;
+    bool decimalComma;
+    FieldWeight::Kind kind;
+    uint16_t value;
+    bool decimal;
+    const char* pasted;  // the cell after pasting the field
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldWeightTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldWeightTest, OneKindThatAFileAndAPasteBothFollow)
+{
+    const FieldCase& c = GetParam();
+    const FieldWeight w = readFieldWeight(c.text, c.decimalComma);
+    EXPECT_EQ(w.kind, c.kind);
+    EXPECT_EQ(w.value, c.value);
+    EXPECT_EQ(w.decimal, c.decimal);
+
+    // A matrix file, where "no edge" may be written: a file's reader takes
+    // the blanks around a field off first, so only fields without them.
+    if (fileField(c.text) == c.text) {
+        bool decimal = false;
+        try {
+            EXPECT_EQ(weightField(c.text, c.decimalComma, true, 3, 2, decimal), c.value);
+            EXPECT_EQ(decimal, c.decimal);
+            EXPECT_TRUE(c.kind == FieldWeight::Weight || c.kind == FieldWeight::NoEdge || c.kind == FieldWeight::Zero);
+        } catch (const GraphFileError& e) {
+            EXPECT_EQ(e.what(), "line 3, field 2: " + shown(c.text) +
+                                    (c.kind == FieldWeight::Fraction
+                                         ? " is not a whole number; weights are whole numbers from 1 to 9999"
+                                         : " is not a weight from 1 to 9999"));
+        }
+    }
+
+    // A paste: the field alone at (2, 1), followed by an empty one.
+    Table in(4, 4);
+    const PasteOutcome o = applyPaste(in, std::string(c.text) + (c.decimalComma ? ";" : "\t"), 2, 1);
+    EXPECT_EQ(in.text(2, 1), c.pasted);
+    EXPECT_EQ(o.failed, c.kind == FieldWeight::Weight || c.kind == FieldWeight::NoEdge ? 0 : 1);
+    EXPECT_EQ(o.decimals, c.decimal ? 1 : 0);
+}
+
+constexpr auto Wt = FieldWeight::Weight, No = FieldWeight::NoEdge, Z = FieldWeight::Zero,
+               Fr = FieldWeight::Fraction, Na = FieldWeight::NotAWeight;
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphText, FieldWeightTest,
+    ::testing::Values(
+        FieldCase{"Plain", "80", false, Wt, 80, false, "80"}, FieldCase{"Largest", "9999", false, Wt, 9999, false, "9999"},
+        FieldCase{"LeadingZero", "05", false, Wt, 5, false, "05"},
+        FieldCase{"BlankBefore", " 7", false, Wt, 7, false, " 7"}, FieldCase{"Hex", "$A", false, Wt, 10, false, "$A"},
+        FieldCase{"Decimal", "80.0", false, Wt, 80, true, "80"},
+        FieldCase{"Exponent", "8.0e+01", false, Wt, 80, true, "80"},
+        FieldCase{"DecimalComma", "31,0", true, Wt, 31, true, "31"}, FieldCase{"Empty", "", false, No, 0, false, ""},
+        FieldCase{"ZeroText", "0", false, No, 0, false, ""}, FieldCase{"Tilde", "~", false, No, 0, false, ""},
+        FieldCase{"Infinity", "inf", false, No, 0, false, ""},
+        FieldCase{"DecimalZero", "0.0", false, No, 0, true, ""},
+        FieldCase{"ZeroOtherwise", "00", false, Z, 0, false, ""}, FieldCase{"SignedZero", "+0", false, Z, 0, false, ""},
+        FieldCase{"Fraction", "12.5", false, Fr, 0, false, ""},
+        FieldCase{"TooLarge", "10000", false, Na, 0, false, ""},
+        FieldCase{"DecimalTooLarge", "1e5", false, Na, 0, false, ""},
+        FieldCase{"Negative", "-3", false, Na, 0, false, ""},
+        // Typing refuses a blank after a number, and so does a paste.
+        FieldCase{"BlankAfter", "7 ", false, Na, 0, false, ""}, FieldCase{"Word", "abc", false, Na, 0, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Fields are quoted when a reader would otherwise split them or drop
+// their blanks.
+struct CsvCase {
+    const char* name;
+    const char* text;
+    char sep;
+    const char* written;
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvFieldTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvFieldTest, QuotedExactlyWhenAReaderWouldChangeIt)
+{
+    EXPECT_EQ(csvField(GetParam().text, GetParam().sep), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphText, CsvFieldTest,
+    ::testing::Values(CsvCase{"Plain", "a b", ',', "a b"}, CsvCase{"Empty", "", ',', ""},
+                      CsvCase{"Separator", "a,b", ',', "\"a,b\""}, CsvCase{"OtherSeparator", "a,b", '\t', "a,b"},
+                      CsvCase{"Tab", "a\tb", '\t', "\"a\tb\""}, CsvCase{"Quote", "say \"hi\"", ',', "\"say \"\"hi\"\"\""},
+                      CsvCase{"LineEnd", "a\nb", ',', "\"a\nb\""}, CsvCase{"Return", "a\rb", '\t', "\"a\rb\""},
+                      CsvCase{"BlankBefore", " a", ',', "\" a\""}, CsvCase{"BlankAfter", "a ", '\t', "\"a \""},
+                      CsvCase{"TabAfter", "a\t", ',', "\"a\t\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 

@@ -83,6 +83,17 @@ TEST(FormatInt, PlainDecimal)
     EXPECT_EQ(FormatInt(INT32_MIN), "-2147483648");
 }
 
+// The quick path of every reader: exactly the texts FormatInt writes, up
+// to a number of digits; every other text goes to the general rules.
+TEST(PlainDigits, OnlyWhatFormatIntWritesWithinTheDigits)
+{
+    for (int32_t v : {0, 7, 10, 9999}) EXPECT_EQ(plainDigits(FormatInt(v), 4), v);
+    EXPECT_EQ(plainDigits("2147483646", 10), 2147483646);
+    for (const char* other : {"", "05", "00", "10000", "+5", " 5", "5 ", "-1", "1a", "$A"})
+        EXPECT_EQ(plainDigits(other, 4), -1) << other;
+    static_assert(decimalDigits(0) == 1 && decimalDigits(9999) == 4 && decimalDigits(10000) == 5);
+}
+
 TEST(FormatInt, RoundTripsThroughParseInt)
 {
     for (int64_t v = INT32_MIN; v <= INT32_MAX; v += 65537 * 7)

@@ -11,6 +11,7 @@
 #include "exports/graph_export.h"
 #include "exports/results_file.h"
 #include "exports/routes_file.h"
+#include "exports/table_text.h"
 #include "graph_fixture.h"
 
 namespace velorn {
@@ -88,6 +89,22 @@ TEST(ResultsFile, NamesNameTheRowsColumnsAndPredecessors)
     runAllPairs(g.t, "4");
     EXPECT_TRUE(startsWith(g.results(ResultOrigin::AllPairs, ResultsType::AsShown),
                            "vertex,\"Oslo, N\",Bergen,\"Say \"\"hi\"\"\",4\n\"Oslo, N\",0,"));
+}
+
+// A name with blanks around it keeps them when read back only in quotes:
+// results and saved weights quote it alike.
+TEST(ResultsFile, NamesWithBlanksAroundAreQuotedAsSavedWeightsQuoteThem)
+{
+    MatrixTables t;
+    test::setGraph(t, 3, {{1, 2, 4}, {2, 3, 5}});
+    t.setNames(VertexNames({" a", "b ", "c"}));
+    runAllPairs(t, "3");
+    StringSink results, weights;
+    writeResults({t.StringGrid1, t.StringGrid2, {ResultOrigin::AllPairs, 3, t.SelectedRow}, t.names(), nullptr},
+                 ResultsType::Numbers, results);
+    writeWeightMatrix(t.StringGrid1, 3, weights, nullptr, t.names());
+    EXPECT_EQ(results.text(), "vertex,\" a\",\"b \",c\n\" a\",0,4,9\n\"b \",4,0,5\nc,9,5,0\n");
+    EXPECT_EQ(weights.text(), ",\" a\",\"b \",c\n\" a\",,4,\n\"b \",4,,5\nc,,5,\n");
 }
 
 TEST(ResultsFile, RefusesWhatItCannotTellTruly)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/csv_field.h"
 #include "text/int_text.h"
 #include "text/text_sink.h"
 
@@ -56,19 +57,11 @@ public:
         std::memcpy(p_, s.data(), s.size());
         p_ += s.size();
     }
-    // A CSV field: quoted when it holds a comma, a quote or a line end.
-    void putCsv(std::string_view s)
+    // A field of delimited text, quoted when it needs it (csv_field.h).
+    void putCsv(std::string_view s, char sep = ',')
     {
-        if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-            put(s);
-            return;
-        }
-        std::string quoted = "\"";
-        for (char ch : s) {
-            if (ch == '"') quoted += '"';
-            quoted += ch;
-        }
-        put(quoted + '"');
+        if (needsQuotes(s, sep)) put(quotedField(s));
+        else put(s);
     }
     // Called at least every kSlack / 24 fields (a number and a separator
     // take at most 21 bytes), and after every longer text.

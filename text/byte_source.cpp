@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/graph_rules.h"
+
 namespace velorn {
 
 size_t MemorySource::read(char* buf, size_t cap)
@@ -70,7 +72,7 @@ GraphBytes readAllBytes(ByteSource& source, SearchControl* control)
     const int64_t expected = source.expectedSize();
     if (expected > kMaxGraphBytes)
         throw GraphFileError("is too large for a weight file (" + std::to_string(expected >> 20) +
-                             " MB); no graph of 9999 vertices needs more than 3 GB");
+                             " MB); no graph of " + std::to_string(MaxVertices) + " vertices needs more than 3 GB");
     if (control) control->total = std::max<int64_t>(expected, 0);
     GraphBytes out;
     // One allocation for a file of known size (one byte more shows that it
@@ -89,8 +91,8 @@ GraphBytes readAllBytes(ByteSource& source, SearchControl* control)
         if (n == 0) break;
         used += n;
         if (static_cast<int64_t>(used) > kMaxGraphBytes)
-            throw GraphFileError("is too large for a weight file (more than 3 GB); no graph of 9999 vertices "
-                                 "needs that much");
+            throw GraphFileError("is too large for a weight file (more than 3 GB); no graph of " +
+                                 std::to_string(MaxVertices) + " vertices needs that much");
         if (control) control->done = static_cast<int64_t>(used);
     }
     const std::string after = source.stamp();

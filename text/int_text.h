@@ -36,4 +36,23 @@ std::string FormatInt(int32_t value);
 // Writes FormatInt(value) to buf (at least 11 bytes); returns the length.
 int formatIntTo(int32_t value, char* buf);
 
+// The value of a text that is exactly FormatInt of a value >= 0 (digits
+// without a leading zero, or "0") and has at most `maxDigits` digits; -1
+// for every other text. Nearly every field of a large file or table is
+// such a text, so each reader tries this before its general rule.
+inline int64_t plainDigits(std::string_view text, size_t maxDigits)
+{
+    if (text.empty() || text.size() > maxDigits) return -1;
+    if (text[0] == '0') return text.size() == 1 ? 0 : -1;
+    int64_t v = 0;
+    for (char ch : text) {
+        if (static_cast<unsigned>(ch - '0') >= 10) return -1;
+        v = v * 10 + (ch - '0');
+    }
+    return v;
+}
+
+// How many digits FormatInt writes for a value >= 0.
+constexpr size_t decimalDigits(int64_t value) { return value < 10 ? 1 : 1 + decimalDigits(value / 10); }
+
 }  // namespace velorn

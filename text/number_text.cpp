@@ -1,19 +1,13 @@
 #include "text/number_text.h"
 
 #include "text/int_text.h"
+#include "text/read_fields.h"
 
 namespace velorn {
 
 namespace {
 
 constexpr int64_t kSaturated = int64_t(1) << 40;
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -78,19 +72,7 @@ NumberText readDecimal(std::string_view s, bool decimalComma)
 
 NumberText readNumber(std::string_view field, bool decimalComma)
 {
-    // Plain digits first: nearly every field of a large file.
-    if (!field.empty() && field.size() <= 9) {
-        int64_t v = 0;
-        bool digits = true;
-        for (char c : field) {
-            if (!isDigit(c)) {
-                digits = false;
-                break;
-            }
-            v = v * 10 + (c - '0');
-        }
-        if (digits) return {NumberText::Whole, v};
-    }
+    if (const int64_t v = plainDigits(field, 9); v >= 0) return {NumberText::Whole, v};
     if (const std::optional<int32_t> v = tryParseInt(field)) return {NumberText::Whole, *v};
     return readDecimal(trimBlanks(field), decimalComma);
 }

@@ -2,7 +2,7 @@
 // count as a whole number, and which value. One place, so a file, a paste
 // and every format read "80.0" the same way.
 //
-// - Integer texts as a typed weight reads them (tables/int_text.h: "05",
+// - Integer texts as a typed weight reads them (text/int_text.h: "05",
 //   "+3", " 7", "$A");
 // - decimals whose value is whole: "80.0", "7.00", "8.0e+01",
 //   "8.000000000000000000e+01", "1e1", and "31,0" where the fields are

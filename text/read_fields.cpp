@@ -45,6 +45,16 @@ std::string shown(std::string_view field)
     return "\"" + s + "\"";
 }
 
+int64_t digitsField(std::string_view f)
+{
+    int64_t v = 0;
+    for (char c : f) {
+        if (c < '0' || c > '9' || v > 100000000) return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
 
 std::string at(int64_t line, size_t field) { return lineNo(line) + ", field " + std::to_string(field); }
@@ -55,6 +65,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lowerB)
     for (size_t k = 0; k < a.size(); ++k)
         if ((a[k] >= 'A' && a[k] <= 'Z' ? a[k] - 'A' + 'a' : a[k]) != lowerB[k]) return false;
     return true;
+}
+
+std::string asciiLower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 bool isCommentLine(std::string_view line)

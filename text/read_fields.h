@@ -27,10 +27,17 @@ std::string nameOfField(std::string_view f);
 // Quoted for a message, long ones cut.
 std::string shown(std::string_view field);
 
+// A count or a vertex number as line formats write them: the value of a
+// field of decimal digits (0 when empty), or -1 when it holds anything
+// else or runs past a billion.
+int64_t digitsField(std::string_view f);
+
 std::string lineNo(int64_t line);                // "line 7"
 std::string at(int64_t line, size_t field);      // "line 7, field 3"
 
 bool equalsIgnoringCase(std::string_view a, std::string_view lowerB);
+// ASCII letters made lower case, every other byte kept.
+std::string asciiLower(std::string_view s);
 
 // "#" or "%" as the first non-blank character.
 bool isCommentLine(std::string_view line);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/graph_rules.h"
+
 class QToolButton;
 
 namespace velorn {
@@ -17,8 +19,8 @@ namespace velorn {
 class SpinEdit : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr int32_t MinValue = 2;
-    static constexpr int32_t MaxValue = 9999;
+    static constexpr int32_t MinValue = MinVertices;
+    static constexpr int32_t MaxValue = MaxVertices;
     static constexpr int MaxLength = 4;
     static constexpr int RepeatDelayMs = 400;
     static constexpr int RepeatIntervalMs = 100;
