@@ -17,6 +17,7 @@
 #include "exports/results_file.h"
 #include "exports/routes_file.h"
 #include "exports/table_text.h"
+#include "graph/read_notes.h"
 #include "formats/graph_reader.h"
 #include "shell/read_boxes.h"
 #include "text/file_output.h"
@@ -196,11 +197,12 @@ void DataTransfer::paste()
     const int64_t needed = verticesNeeded(block, col, row);
     if (needed > MaxVertices)
         throw std::runtime_error(QStringLiteral("The pasted block of %1 and %2 needs %3 vertices from row %4, "
-                                                "column %5; at most 9999 are possible. Nothing was pasted")
+                                                "column %5; %6. Nothing was pasted")
                                      .arg(count(block.rows, "row", "rows"), count(block.cols, "column", "columns"))
                                      .arg(needed)
                                      .arg(row)
                                      .arg(col)
+                                     .arg(QString::fromStdString(atMostVertices()))
                                      .toStdString());
     // Worked out on a worker, in whole tiles beside the table, so Cancel
     // leaves it as it was; then the count grows and the tiles go in.
