@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
@@ -18,6 +19,10 @@ struct SearchControl {
 struct Cancelled : std::runtime_error {
     Cancelled() : std::runtime_error("cancelled") {}
 };
+
+// Long scans of bytes (reading a file, decoding it, finding its lines)
+// look at `cancel` at least this often.
+inline constexpr size_t kCancelCheckBytes = size_t(64) << 10;
 
 inline void checkCancel(const SearchControl* control)
 {

@@ -90,6 +90,7 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
     if (error.empty() && a.steps && a.asShown) error = "--steps and --as-shown write different files; choose one";
     if (error.empty() && a.start && startVertex < 1)
         error = std::string("the start vertex must be a vertex number, not \"") + a.start + "\"";
+    if (error.empty()) error = outputProblem(a.output, a.file);
     if (!error.empty()) {
         std::fprintf(stderr, "Velorn: %s\nUsage:\n%s", error.c_str(), kSearchUsage);
         return 2;

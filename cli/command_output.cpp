@@ -52,6 +52,18 @@ void loadIntoTables(MatrixTables& t, const WeightsFile& w)
     t.setNames(w.names);
 }
 
+std::string outputProblem(const char* output, const char* file)
+{
+    if (!file) return {};
+    if (output && sameRegularFile(output, file))
+        return std::string("--output ") + output + " is the weight file " + file +
+               " itself; writing there would replace the weights it holds. Choose another output file";
+    if (!output && sameRegularFile(1, file))
+        return std::string("standard output goes to the weight file ") + file +
+               " itself; writing there would replace the weights it holds. Send the output elsewhere";
+    return {};
+}
+
 void writeOutput(const char* output, const std::function<void(TextSink&)>& write)
 {
     if (!output) {

@@ -26,9 +26,17 @@ std::optional<WeightsFile> readWeightsForCommand(const char* file, std::optional
 // Puts a read graph into fresh tables as an open does: count, weights, names.
 void loadIntoTables(MatrixTables& t, const WeightsFile& w);
 
+// What is wrong with writing the output of a command on `file` to
+// `output` (null: standard output), or "": an output that is the weight
+// file itself, by its name, through a link, or as the file standard
+// output goes to, would replace the weights read from it. Bad usage (exit
+// status 2).
+std::string outputProblem(const char* output, const char* file);
+
 // Writes to `output` (beside it first, then renamed over it, so a failure
-// leaves an old file as it was) or, when null, to standard output. Throws
-// std::runtime_error saying what could not be written.
+// leaves an old file as it was; a device or a pipe is written into) or,
+// when null, to standard output. Throws std::runtime_error saying what
+// could not be written and why.
 void writeOutput(const char* output, const std::function<void(TextSink&)>& write);
 
 }  // namespace velorn

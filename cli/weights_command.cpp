@@ -58,6 +58,7 @@ std::optional<int> runWeightsCommand(int argc, char* argv[])
         if (!isWeightsExtension(extension))
             return usageError(std::string("--output ") + output + ": the name must end in " + weightsExtensions());
     }
+    if (const std::string problem = outputProblem(output, file); !problem.empty()) return usageError(problem);
     const std::optional<WeightsFile> w = readWeightsForCommand(file, labels);
     if (!w) return 1;
     try {

@@ -32,7 +32,7 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
-            const std::vector<std::string_view> w = blankSeparatedWords(line);
+            const Words w = blankSeparatedWords(line);
             if (w.empty() || w[0] == "c") return true;
             if (w[0] == "p") {
                 if (n >= 0) throw GraphFileError(lineNo(number) + ": a second \"p\" line");
@@ -41,7 +41,10 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
                                                           "reads " + shown(line));
                 n = vertexOf(w[2], MaxVertices, number, 3);
                 if (n < MinVertices) throw GraphFileError(lineNo(number) + ": " + atLeastVertices() + " vertices");
-                promised = vertexOf(w[3], int64_t(1) << 40, number, 4);
+                // A count, 0 for a graph without arcs; past a billion no file holds them.
+                promised = digitsField(w[3]);
+                if (promised < 0)
+                    throw GraphFileError(at(number, 4) + ": " + shown(w[3]) + " is not a count of arcs");
                 return true;
             }
             if (w[0] != "a")

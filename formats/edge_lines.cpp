@@ -60,6 +60,7 @@ public:
                     decimals_ += decimal;
                 }
                 builder.add(a, b, w);
+                ++edges_;
                 return true;
             },
             control_);
@@ -142,7 +143,7 @@ public:
 
     bool names_ = false;
     IdShift shift_;
-    int64_t decimals_ = 0, unweighted_ = 0, emptyLines_ = 0;
+    int64_t decimals_ = 0, unweighted_ = 0, emptyLines_ = 0, edges_ = 0;
     std::vector<std::string> names_list_;
 
 private:
@@ -165,7 +166,7 @@ ReadOutcome readEdgeLines(std::string_view text, GraphFormat format, size_t skip
     for (;;) {
         try {
             builder = GraphBuilder();
-            reader.decimals_ = reader.unweighted_ = reader.emptyLines_ = 0;
+            reader.decimals_ = reader.unweighted_ = reader.emptyLines_ = reader.edges_ = 0;
             reader.pass(names, shift, builder);
             break;
         } catch (const Restart& r) {
@@ -174,6 +175,12 @@ ReadOutcome readEdgeLines(std::string_view text, GraphFormat format, size_t skip
             reader.names_list_.clear();
         }
     }
+    // A list gives its vertices only by its edges: without one, there is
+    // no graph to open, not even its count of vertices.
+    if (reader.edges_ == 0)
+        throw GraphFileError(std::string("holds no edges, only ") +
+                             (reader.emptyLines_ ? "lines of empty fields" : "a header") +
+                             "; an edge list gives the graph by its edges, one on each line");
     ReadOutcome out;
     out.format = formatName(format).name;
     const int32_t n =

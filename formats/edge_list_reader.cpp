@@ -14,8 +14,12 @@ enum class Column { Other, Source, Target, Weight };
 
 Column columnOf(std::string_view name)
 {
+    // The longest name has 10 letters: a much longer field is none, and is
+    // not copied.
+    name = fileField(name);
+    if (name.size() > 32) return Column::Other;
     std::string s;
-    for (char c : fileField(name))
+    for (char c : name)
         if (c != ' ' && c != '_' && c != '-') s += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     for (const char* n : {"source", "from", "u", "node1", "src", "start", "a", "i", "head", "sourcenode", "fromnode"})
         if (s == n) return Column::Source;
@@ -29,28 +33,45 @@ Column columnOf(std::string_view name)
 struct Columns {
     size_t source = 0, target = 1, weight = 2;
     size_t count = 3;  // fields a line has at least
+    std::string_view sourceName, targetName, weightName;
+    // The other columns' names, the first few of them, and how many in all.
     std::vector<std::string> ignored;
+    size_t ignoredCount = 0;
 };
 
-bool findColumns(const std::vector<std::string_view>& fields, Columns& c)
+// Names of ignored columns a note lists; the rest are counted.
+constexpr size_t kIgnoredShown = 8;
+
+// Read field by field: a header of a million columns costs no more memory
+// than one of three.
+bool findColumns(std::string_view line, Columns& c)
 {
     int found = 0;
     size_t idx[4] = {0, 0, 0, 0};
+    std::string_view name[4];
     bool seen[4] = {false, false, false, false};
-    for (size_t k = 0; k < fields.size(); ++k) {
-        const Column col = columnOf(fields[k]);
+    size_t k = 0;
+    forEachField(line, [&](std::string_view f) {
+        const Column col = columnOf(f);
         const int i = static_cast<int>(col);
         if (col != Column::Other && !seen[i]) {
             seen[i] = true;
             idx[i] = k;
+            name[i] = f;
             ++found;
         }
-    }
+        ++k;
+    });
     if (found != 3) return false;
     c.source = idx[1], c.target = idx[2], c.weight = idx[3];
+    c.sourceName = name[1], c.targetName = name[2], c.weightName = name[3];
     c.count = std::max({c.source, c.target, c.weight}) + 1;
-    for (size_t k = 0; k < fields.size(); ++k)
-        if (k != c.source && k != c.target && k != c.weight) c.ignored.emplace_back(fileField(fields[k]));
+    k = 0;
+    forEachField(line, [&](std::string_view f) {
+        if (k != c.source && k != c.target && k != c.weight && c.ignoredCount++ < kIgnoredShown)
+            c.ignored.emplace_back(fileField(f));
+        ++k;
+    });
     return true;
 }
 
@@ -65,34 +86,39 @@ bool isNumberField(std::string_view f)
 bool isEdgeListHeader(std::string_view line)
 {
     Columns c;
-    return findColumns(splitFields(line), c);
+    return findColumns(line, c);
 }
 
 ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
 {
-    std::vector<std::string_view> first;
+    std::string_view firstLine;
     int64_t firstNumber = 0;
     forEachDataLine(text, [&](std::string_view line, int64_t number) {
-        first = splitFields(line);
+        firstLine = line;
         firstNumber = number;
         return false;
     });
-    if (first.empty()) throw GraphFileError("holds no edges");
+    if (firstNumber == 0) throw GraphFileError("holds no edges");
     Columns cols;
-    bool header = findColumns(first, cols);
+    bool header = findColumns(firstLine, cols);
     if (!header) {
         // A header with other names: it holds a field that is not a number
         // where the weight goes.
-        const bool weightIsNumber = first.size() >= 3 && isNumberField(first[2]);
-        const bool anyText = std::any_of(first.begin(), first.end(), [](std::string_view f) {
-            return !isNumberField(f) && !fileField(f).empty();
+        size_t count = 0;
+        std::string_view field[4];
+        bool anyText = false;
+        forEachField(firstLine, [&](std::string_view f) {
+            if (count < 4) field[count] = f;
+            ++count;
+            if (!anyText) anyText = !isNumberField(f) && !fileField(f).empty();
         });
+        const bool weightIsNumber = count >= 3 && isNumberField(field[2]);
         if (anyText && !weightIsNumber) {
-            if (first.size() == 3) {
+            if (count == 3) {
                 header = true;
-            } else if (first.size() == 4 && fileField(first[0]).empty()) {
+            } else if (count == 4 && fileField(field[0]).empty()) {
                 header = true;  // pandas: its index, then the columns
-                cols = {1, 2, 3, 4, {""}};
+                cols = {1, 2, 3, 4, field[1], field[2], field[3], {""}, 1};
             } else {
                 throw GraphFileError(lineNo(firstNumber) +
                                      " is a header, but it does not say which columns hold the two vertices and the "
@@ -101,15 +127,16 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
         }
     }
     std::string ignoredNote;
-    if (header && !cols.ignored.empty()) {
+    if (header && cols.ignoredCount) {
         std::string list;
         for (size_t k = 0; k < cols.ignored.size(); ++k)
             list += (k ? ", " : "") + (cols.ignored[k].empty() ? std::string("an unnamed index column") : shown(cols.ignored[k]));
-        ignoredNote = "Only the columns " + shown(fileField(first[cols.source])) + ", " +
-                      shown(fileField(first[cols.target])) + " and " + shown(fileField(first[cols.weight])) +
-                      " were read; " + list + (cols.ignored.size() == 1 ? " was" : " were") + " ignored.";
+        if (cols.ignoredCount > cols.ignored.size())
+            list += " and " + std::to_string(cols.ignoredCount - cols.ignored.size()) + " other columns";
+        ignoredNote = "Only the columns " + shown(fileField(cols.sourceName)) + ", " +
+                      shown(fileField(cols.targetName)) + " and " + shown(fileField(cols.weightName)) +
+                      " were read; " + list + (cols.ignoredCount == 1 ? " was" : " were") + " ignored.";
     }
-    std::vector<std::string_view> fields;
     const bool plainColumns = cols.source == 0 && cols.target == 1 && cols.weight == 2;
     const EdgeLineParser parse = [&](std::string_view line, int64_t number, EdgeLine& e) {
         // Nearly every line of a large list is three runs of digits and two
@@ -135,19 +162,23 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
                 return true;
             }
         }
+        // Only the columns read are kept: a line of a million fields costs
+        // no more memory than one of three.
         const char sep = fieldSeparator(line);
-        fields.clear();
-        forEachField(line, [&](std::string_view f) { fields.push_back(f); });
+        size_t count = 0;
         bool empty = true;
-        for (std::string_view f : fields) empty &= fileField(f).empty();
+        forEachField(line, [&](std::string_view f) {
+            if (count == cols.source) e.u = f;
+            if (count == cols.target) e.v = f;
+            if (count == cols.weight) e.w = f;
+            ++count;
+            if (empty) empty = fileField(f).empty();
+        });
         if (empty) return false;
-        if (fields.size() < cols.count || (!header && fields.size() != 3))
-            throw GraphFileError(lineNo(number) + " has " + std::to_string(fields.size()) +
-                                 (fields.size() == 1 ? " field" : " fields") + "; each line of an edge list holds " +
+        if (count < cols.count || (!header && count != 3))
+            throw GraphFileError(lineNo(number) + " has " + std::to_string(count) +
+                                 (count == 1 ? " field" : " fields") + "; each line of an edge list holds " +
                                  (header ? "the columns of the header" : "two vertices and a weight"));
-        e.u = fields[cols.source];
-        e.v = fields[cols.target];
-        e.w = fields[cols.weight];
         e.uField = cols.source + 1;
         e.vField = cols.target + 1;
         e.wField = cols.weight + 1;

@@ -14,6 +14,15 @@ namespace velorn {
 
 namespace {
 
+// The part of a text that decides its format: more than the first two
+// lines of any matrix a program writes (a 9999-vertex row of long
+// decimals is 250 KB).
+constexpr size_t kDetectBytes = size_t(1) << 20;
+
+// Lines counted to tell rows of weights from edges: enough to see more
+// lines than a row of at most four fields has fields, plus one.
+constexpr int64_t kDecidingLines = 6;
+
 const char kSaveAsCsv[] = "save it as CSV (comma-separated values) from your spreadsheet first, then open that file";
 
 bool startsWithIgnoringCase(std::string_view s, std::string_view lowerPrefix)
@@ -76,6 +85,9 @@ void refuseNonText(std::string_view b, std::string_view ext)
 
 GraphFormat detectFormat(std::string_view text, std::string_view ext)
 {
+    // Only the start decides, so a file of one line of a gigabyte costs no
+    // more to recognise than one of a kilobyte.
+    const std::string_view prefix = text.substr(0, kDetectBytes);
     std::string_view head = text.substr(0, 4096);
     const size_t lead = head.find_first_not_of(" \t\r\n");
     const std::string_view start = lead == std::string_view::npos ? std::string_view() : head.substr(lead);
@@ -91,22 +103,26 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
     if (start.starts_with("{") || (start.starts_with("[") && ext == "json"))
         throw GraphFileError("is JSON, which Velorn does not read; write the graph as an edge list (NetworkX: "
                              "write_weighted_edgelist) or as GraphML and open that");
-    // The first data line decides the line-based formats.
+    // The first data line decides the line-based formats. One that runs
+    // past the part looked at is no header and no edge.
     std::string_view first;
     std::string_view firstRaw;
-    forEachLine(text, [&](std::string_view line) {
+    bool firstCut = false;
+    forEachLine(prefix, [&](std::string_view line) {
         const std::string_view t = trimBlanks(line);
         if (t.empty() || t[0] == '#' || (t[0] == '%' && !t.starts_with("%%"))) return true;
         first = t;
         firstRaw = line;
+        const size_t end = static_cast<size_t>(line.data() - prefix.data()) + line.size();
+        firstCut = end == prefix.size() && end < text.size() && text[end] != '\n' && text[end] != '\r';
         return false;
     });
     const std::string_view word = firstWord(first);
     if (word == "graph" || word == "Creator" || word == "Version") {
-        const size_t g = text.find("graph");
+        const size_t g = prefix.find("graph");
         size_t k = g == std::string_view::npos ? g : g + 5;
-        while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n')) ++k;
-        if (k < text.size() && text[k] == '[') return GraphFormat::Gml;
+        while (k < prefix.size() && (prefix[k] == ' ' || prefix[k] == '\t' || prefix[k] == '\r' || prefix[k] == '\n')) ++k;
+        if (k < prefix.size() && prefix[k] == '[') return GraphFormat::Gml;
     }
     if (first.starts_with("*") && (startsWithIgnoringCase(first, "*vertices") || startsWithIgnoringCase(first, "*network")))
         return GraphFormat::Pajek;
@@ -126,13 +142,14 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
     if (ext == "net" || ext == "paj") return GraphFormat::Pajek;
     if (ext == "gr") return GraphFormat::Dimacs;
     if (ext == "graphml") return GraphFormat::Graphml;
-    if (first.empty()) return GraphFormat::Matrix;  // its reader says it holds no weights
+    if (first.empty() || firstCut) return GraphFormat::Matrix;  // its reader says what is wrong
     if (isNetworkxLine(first)) return GraphFormat::NetworkxLines;
     if (isEdgeListHeader(firstRaw)) return GraphFormat::EdgeList;
-    // Rows of weights or edges: by the count of fields and lines.
+    // Rows of weights or edges: by the count of fields and of the first few
+    // lines.
     int64_t lines = 0, all = 0;  // lines with a field that is not empty; all lines
     size_t fields = 0;
-    forEachLine(text, [&](std::string_view line) {
+    forEachLine(prefix, [&](std::string_view line) {
         const std::string_view t = trimBlanks(line);
         if (t.empty() || t[0] == '#' || t[0] == '%') return true;
         ++all;
@@ -142,7 +159,7 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
         if (lines < 2) forEachField(line, [&](std::string_view) { ++n; });
         // The wider of the first two lines: a label row may lack the corner.
         if (++lines <= 2) fields = std::max(fields, n);
-        return lines <= MaxVertices + 2;
+        return lines <= kDecidingLines;
     });
     // Three lines of three fields: a 3-vertex matrix or three edges. Other
     // lines of three fields are edges.

@@ -60,21 +60,8 @@ ReadOutcome matrixOrEdgeList(std::string_view text, const ReadAnswers& answers, 
     }
 }
 
-}  // namespace
-
-ReadOutcome readGraphText(std::string_view text, std::string_view extension, const ReadAnswers& answers,
-                          SearchControl* control)
+ReadOutcome readAs(GraphFormat format, std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
-    GraphBytes bytes{std::string(text)};
-    return readGraphText(bytes, extension, answers, control);
-}
-
-ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const ReadAnswers& answers,
-                          SearchControl* control)
-{
-    refuseNonText(bytes.view(), extension);
-    const std::string_view text = decodeText(bytes).text;
-    const GraphFormat format = detectFormat(text, extension);
     switch (format) {
     case GraphFormat::Matrix:
         return named(format, [&] { return readMatrix(text, answers, control); });
@@ -96,6 +83,35 @@ ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const R
         return named(format, [&] { return readPajek(text, control); });
     }
     return {};
+}
+
+bool hasEdges(const Graph& g)
+{
+    if (!g.dense()) return !g.edges.empty();
+    const size_t pairs = Graph::pairCount(g.n);
+    for (size_t k = 0; k < pairs; ++k)
+        if (g.upper[k]) return true;
+    return false;
+}
+
+}  // namespace
+
+ReadOutcome readGraphText(std::string_view text, std::string_view extension, const ReadAnswers& answers,
+                          SearchControl* control)
+{
+    GraphBytes bytes{std::string(text)};
+    return readGraphText(bytes, extension, answers, control);
+}
+
+ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const ReadAnswers& answers,
+                          SearchControl* control)
+{
+    refuseNonText(bytes.view(), extension);
+    const std::string_view text = decodeText(bytes, control).text;
+    ReadOutcome out = readAs(detectFormat(text, extension), text, answers, control);
+    if (!out.question && !hasEdges(out.graph))
+        out.notes.push_back("The file names " + std::to_string(out.graph.n) + " vertices and no edges.");
+    return out;
 }
 
 ReadOutcome readGraph(ByteSource& source, std::string_view extension, const ReadAnswers& answers,

@@ -31,19 +31,22 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
     out.format = formatName(GraphFormat::MatrixMarket).name;
     // The banner: %%MatrixMarket matrix FORMAT FIELD SYMMETRY.
     std::string_view banner = text.substr(0, text.find_first_of("\r\n"));
-    const std::vector<std::string_view> b = blankSeparatedWords(banner);
-    if (b.size() < 5 || asciiLower(b[1]) != "matrix")
+    const Words b = blankSeparatedWords(banner);
+    if (b.size() < 5 || !equalsIgnoringCase(b[1], "matrix"))
         throw GraphFileError("line 1: the header should read \"%%MatrixMarket matrix coordinate integer symmetric\" "
                              "(or array, real, pattern, general); this one is " + shown(banner));
-    const std::string format = asciiLower(b[2]), field = asciiLower(b[3]), symmetry = asciiLower(b[4]);
+    // No keyword is longer than 16 characters: a longer word is none, and
+    // is not copied whole.
+    const std::string format = asciiLower(b[2].substr(0, 16)), field = asciiLower(b[3].substr(0, 16)),
+                      symmetry = asciiLower(b[4].substr(0, 16));
     if (format != "coordinate" && format != "array")
         throw GraphFileError("line 1: the format " + shown(b[2]) + " is neither coordinate nor array");
     if (field != "integer" && field != "real" && field != "double" && field != "pattern")
-        throw GraphFileError("line 1: a " + std::string(b[3]) +
+        throw GraphFileError("line 1: a " + std::string(b[3].substr(0, 40)) +
                              " matrix holds no weights Velorn can read; weights are whole numbers (integer, real "
                              "or pattern)");
     if (symmetry != "general" && symmetry != "symmetric")
-        throw GraphFileError("line 1: a " + std::string(b[4]) +
+        throw GraphFileError("line 1: a " + std::string(b[4].substr(0, 40)) +
                              " matrix cannot be the weights of an undirected graph; save it as general or symmetric");
     if (format == "array" && field == "pattern")
         throw GraphFileError("line 1: an array matrix cannot be a pattern");
@@ -54,7 +57,7 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
-            const std::vector<std::string_view> w = blankSeparatedWords(line);
+            const Words w = blankSeparatedWords(line);
             if (n < 0) {
                 if (w.size() < 2 || (format == "coordinate" && w.size() != 3))
                     throw GraphFileError(lineNo(number) + ": the size line should give rows, columns" +

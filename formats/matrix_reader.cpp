@@ -490,6 +490,18 @@ Layout decide(const Lines& in, const ReadAnswers& answers, std::optional<ReadQue
 {
     Layout layout;
     if (in.lines.empty()) throw GraphFileError("holds no weights");
+    // Only separators: a graph without edges when they make a square (as a
+    // table without weights is saved), else nothing at all. More lines
+    // than a matrix may have are refused for that below.
+    if (in.trailingEmpty == in.lines.size() && in.lines.size() <= static_cast<size_t>(MaxVertices)) {
+        const size_t n = in.lines.size();
+        const bool square = in.droppedEmpty == 0 && n >= static_cast<size_t>(MinVertices) &&
+                            std::all_of(in.lines.begin(), in.lines.end(), [&](const Line& l) { return l.fields == n; });
+        if (!square)
+            throw GraphFileError("holds no weights, only separators" +
+                                 std::string(n > 1 ? ", and its lines make no square" : "") +
+                                 "; a graph of N vertices without edges is N lines of N empty fields");
+    }
     if (!findShape(in, layout)) shapeError(in);
     const std::vector<Line>& lines = in.lines;
     const size_t count = layout.lineCount;

@@ -1,5 +1,6 @@
 #include "formats/node_identifiers.h"
 
+#include "base/graph_rules.h"
 #include "graph/read_notes.h"
 #include "text/graph_file_error.h"
 #include "text/read_fields.h"
@@ -35,6 +36,10 @@ std::pair<int32_t, int32_t> NodeIdentifiers::edge(std::string_view source, std::
 
 void NodeIdentifiers::finish(GraphBuilder& builder, ReadOutcome& out) const
 {
+    // Fewer nodes are not made up into a graph.
+    if (ids_.count() < MinVertices)
+        throw GraphFileError("holds " + std::string(ids_.count() == 0 ? "no nodes" : "1 node") + "; " +
+                             atLeastVertices());
     out.names = ids_.names();
     out.graph = finishEdges(builder, ids_.count(), out.names);
 }

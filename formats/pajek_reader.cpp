@@ -13,12 +13,13 @@ namespace velorn {
 
 namespace {
 
-// Blank-separated tokens; a double-quoted token may hold blanks.
+// Blank-separated tokens, the first four (no line needs more, and a line
+// of a million tokens costs no more); a double-quoted token may hold blanks.
 std::vector<std::string_view> tokens(std::string_view line)
 {
     std::vector<std::string_view> t;
     size_t p = 0;
-    while (p < line.size()) {
+    while (p < line.size() && t.size() < 4) {
         while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
         if (p >= line.size()) break;
         if (line[p] == '"') {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,11 @@ struct Windows {
 
 int main(int argc, char* argv[])
 {
+#ifdef SIGXFSZ
+    // A file-size limit (ulimit -f) then fails the write with "File too
+    // large", which the save reports, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Answered before anything needs a display.
     if (const std::optional<int> status = velorn::runCommandLineSearch(argc, argv)) return *status;
     if (const std::optional<int> status = velorn::runWeightsCommand(argc, argv)) return *status;

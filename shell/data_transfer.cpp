@@ -260,6 +260,7 @@ bool DataTransfer::openFile(const QString& path, bool askFirst)
     ClearTable(w_.tables, ResultTable);
     w_.tables.setNames(std::move(read->names));
     markSaved();
+    opened_ = path;
     showReadNotes(read->notes, "file");
     return true;
 }
@@ -281,6 +282,17 @@ bool DataTransfer::writeFile(const QString& path, const QString& what,
         return false;
     }
     return true;
+}
+
+bool DataTransfer::mayReplaceOpened(const QString& path, const QString& what)
+{
+    if (opened_.isEmpty() ||
+        !sameRegularFile(QFile::encodeName(path).toStdString(), QFile::encodeName(opened_).toStdString()))
+        return true;
+    return askQuestion(QStringLiteral("%1 is the file the weights were opened from. Replace it by the %2? The "
+                                      "weights it holds would be lost.")
+                           .arg(shownPath(path), what),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool DataTransfer::saveWeights()
@@ -317,7 +329,7 @@ bool DataTransfer::saveResults()
     if (w_.tables.resultOrigin().kind == ResultOrigin::None) throw ResultsError(kNoResultsMessage);
     if (!mayUseResults()) return false;
     const FileChoice choice = dialogs_.save(w_.widget, QStringLiteral("Save results"), false);
-    if (choice.path.isEmpty()) return false;
+    if (choice.path.isEmpty() || !mayReplaceOpened(choice.path, QStringLiteral("results"))) return false;
     const ResultSource source = resultSource();
     const ResultsType type = choice.type == 1 ? ResultsType::AsShown : ResultsType::Numbers;
     return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
@@ -332,7 +344,7 @@ bool DataTransfer::saveRoutes()
     if (!mayUseResults()) return false;
     const QString from = QString::fromStdString(w_.tables.names().label(start));
     const FileChoice choice = dialogs_.saveAs(w_.widget, QStringLiteral("Save routes from %1").arg(from), {kRoutesType});
-    if (choice.path.isEmpty()) return false;
+    if (choice.path.isEmpty() || !mayReplaceOpened(choice.path, QStringLiteral("routes"))) return false;
     return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
                      [&](TextSink& out, SearchControl& control) { writeRoutes(source, start, out, &control); });
 }
@@ -340,7 +352,7 @@ bool DataTransfer::saveRoutes()
 bool DataTransfer::exportGraph(const EdgeMarks& marks)
 {
     const FileChoice choice = dialogs_.saveAs(w_.widget, QStringLiteral("Export graph"), {kGraphMLType, kDotType});
-    if (choice.path.isEmpty()) return false;
+    if (choice.path.isEmpty() || !mayReplaceOpened(choice.path, QStringLiteral("exported graph"))) return false;
     const int32_t n = vertexCount();
     const ExportFormat format = choice.type == 1 ? ExportFormat::Dot : ExportFormat::GraphML;
     const Table& input = w_.tables.StringGrid1;

@@ -98,10 +98,14 @@ private:
     ResultSource resultSource() const;
     bool writeFile(const QString& path, const QString& what,
                    const std::function<void(class TextSink&, struct SearchControl&)>& write);
+    // Asks before `what` (other than weights) goes over the file the
+    // weights were opened from: true when it may.
+    bool mayReplaceOpened(const QString& path, const QString& what);
 
     Window w_;
     FileDialogs dialogs_;
     std::optional<uint64_t> saved_;  // fingerprint of the weights last opened or saved
+    QString opened_;                 // the file the weights were last opened from
 };
 
 }  // namespace velorn

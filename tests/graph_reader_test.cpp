@@ -96,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"LowerTriangle", "0 0 0\n5 0 0\n0 7 0\n", "", "1-2:5 2-3:7 n=3", 1},
         GoodFile{"TrailingEmptyRows", "0,5,0\n5,0,7\n0,7,0\n,,\n,,\n", "", "1-2:5 2-3:7 n=3", 1},
         GoodFile{"TrailingEmptyColumns", "0,5,0,,\n5,0,7,,\n0,7,0,,\n", "", "1-2:5 2-3:7 n=3", 1},
+        // Vertices without edges, as each form can say them, open with a
+        // note that the graph has no edges.
+        GoodFile{"EmptySquareOfSeparators", ",,\n,,\n,,\n", "", "n=3", 1},
+        GoodFile{"MatrixOfZeros", "0 0\n0 0\n", "", "n=2", 1},
+        GoodFile{"MatrixMarketNoEntries", "%%MatrixMarket matrix coordinate integer symmetric\n4 4 0\n", "", "n=4", 1},
+        GoodFile{"DimacsNoArcs", "p sp 3 0\n", "", "n=3", 1},
+        GoodFile{"PajekNoEdges", "*Vertices 3\n*Edges\n", "", "n=3", 1},
         GoodFile{"Decimals", "0.0,80.0,0\n8.0e+01,0,7.00\n0,7,0\n", "", "1-2:80 2-3:7 n=3", 1},
         GoodFile{"SemicolonDecimalCommas", ";31,0;\n31,0;;7,0\n;7,0;\n", "", "1-2:31 2-3:7 n=3", 1},
         // Edge lists.
@@ -103,7 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"EdgeListNoHeader", "1 2 5\n2 3 7\n", "", "1-2:5 2-3:7 n=3", 0},
         GoodFile{"EdgeListFourLines", "1 2 5\n2 3 7\n3 4 1\n4 1 2\n", "", "1-2:5 2-3:7 1-4:2 3-4:1 n=4", 0},
         GoodFile{"EdgeListTwiceSameWeight", "u v w\n1 2 5\n2 1 5\n4 3 1\n", "", "1-2:5 3-4:1 n=4", 0},
-        GoodFile{"EdgeListHeaderOnly", "u,v,w\n", "", "n=2", 0},
         GoodFile{"EdgeListOneEdgeFarVertex", "u\tv\tw\n1\t9999\t3\n", "", "1-9999:3 n=9999", 0},
         GoodFile{"EdgeListHeaderAnyOrderAndCase", "Weight;To;From\n5;2;1\n", "", "1-2:5 n=2", 0},
         GoodFile{"EdgeListExtraColumnsIgnored", ",source,target,weight,color\n0,1,2,5,red\n1,2,3,7,blue\n", "",
@@ -213,6 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "as an edge list)."},
         BadFile{"TooManyVertices", repeated(",\n", 10000), "",
                 "holds a matrix of 10000 vertices; at most 9999 are possible (read as a weight matrix)."},
+        // Nothing to read: a list gives no vertex without an edge; separators
+        // give a graph only as the square a table without weights saves.
+        BadFile{"EdgeListHeaderOnly", "u,v,w\n", "",
+                "holds no edges, only a header; an edge list gives the graph by its edges, one on each line (read as "
+                "an edge list)."},
+        BadFile{"EdgeListEmptyFieldsOnly", "source,target,weight\n,,\n , ,\n", "",
+                "holds no edges, only lines of empty fields; an edge list gives the graph by its edges, one on each "
+                "line (read as an edge list)."},
+        BadFile{"CommasOnly", ",,,,,,\n,,,,,,\n", "",
+                "holds no weights, only separators, and its lines make no square; a graph of N vertices without "
+                "edges is N lines of N empty fields (read as a weight matrix)."},
+        BadFile{"OneLineOfCommas", std::string(100000, ','), "",
+                "holds no weights, only separators; a graph of N vertices without edges is N lines of N empty "
+                "fields (read as a weight matrix)."},
         BadFile{"OneVertex", "5\n", "", "holds a matrix of 1 vertex; a graph needs at least 2 (read as a weight matrix)."},
         BadFile{"Empty", "", "", "holds no weights (read as a weight matrix)."},
         BadFile{"ZeroByte", std::string("1,2\n2,\0,\n", 9), "", "is not a text file (line 2 holds a zero byte)"},

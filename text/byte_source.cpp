@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "base/graph_rules.h"
 
@@ -23,6 +24,51 @@ size_t MemorySource::read(char* buf, size_t cap)
 namespace {
 
 std::string cannotRead(int error) { return std::string("cannot be read: ") + std::strerror(error); }
+
+// A stream of unknown size grows by pieces this large; they are joined at
+// its end, each given back as it is copied.
+constexpr size_t kStreamPiece = size_t(64) << 20;
+
+// What a file's first piece must not hold (a zero byte): one check of its
+// start, before the rest is read.
+constexpr size_t kFirstPiece = kCancelCheckBytes;
+
+[[noreturn]] void tooLarge(const std::string& size)
+{
+    throw GraphFileError("is too large for a weight file (" + size + "); no graph of " +
+                         std::to_string(MaxVertices) + " vertices needs more than 3 GB");
+}
+
+[[noreturn]] void changedWhileRead()
+{
+    throw GraphFileError("changed while it was read (another program is writing it?); wait until it is "
+                         "saved completely and open it again. Nothing was changed.");
+}
+
+// Line number (from 1) of byte `at`.
+int64_t lineAt(std::string_view s, size_t at)
+{
+    return 1 + std::count(s.begin(), s.begin() + static_cast<ptrdiff_t>(std::min(at, s.size())), '\n');
+}
+
+// Fills buf[0, size) from the source in reads of kCancelCheckBytes until
+// it is full or the source ends; in the source's first buffer (`first`),
+// the first kFirstPiece bytes are checked for zero bytes as soon as they
+// are there. Returns the count read; `readBefore` counts for progress.
+size_t fill(ByteSource& source, char* buf, size_t size, bool first, size_t readBefore, SearchControl* control)
+{
+    size_t used = 0;
+    while (used < size) {
+        checkCancel(control);
+        const size_t n = source.read(buf + used, std::min(size - used, kCancelCheckBytes));
+        if (n == 0) break;
+        if (first && used < kFirstPiece && used + n >= kFirstPiece)
+            refuseZeroBytes(std::string_view(buf, kFirstPiece));
+        used += n;
+        if (control) control->done = static_cast<int64_t>(readBefore + used);
+    }
+    return used;
+}
 
 }  // namespace
 
@@ -66,41 +112,71 @@ std::string FileSource::stamp() const
            std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino);
 }
 
+void refuseZeroBytes(std::string_view text, SearchControl* control)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return;
+    const void* zero = nullptr;
+    for (size_t k = 0; k < text.size() && !zero; k += kCancelCheckBytes) {
+        checkCancel(control);
+        zero = std::memchr(text.data() + k, 0, std::min(kCancelCheckBytes, text.size() - k));
+    }
+    if (!zero) return;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(zero) - text.data());
+    // Every other byte zero, and the bytes between them not: UTF-16 that
+    // lost its byte-order mark.
+    size_t zeros[2] = {0, 0};
+    const size_t probe = std::min<size_t>(text.size(), 512) / 2 * 2;
+    for (size_t k = 0; k < probe; ++k) zeros[k % 2] += text[k] == 0;
+    auto mostly = [&](size_t count) { return count * 10 >= probe / 2 * 9; };
+    auto rarely = [&](size_t count) { return count * 10 <= probe / 2; };
+    if (probe >= 4 && ((mostly(zeros[0]) && rarely(zeros[1])) || (mostly(zeros[1]) && rarely(zeros[0]))))
+        throw GraphFileError("looks like UTF-16 text without a byte-order mark; save it as UTF-8 (or as UTF-16 "
+                             "with a byte-order mark) and open it again");
+    throw GraphFileError("is not a text file (line " + std::to_string(lineAt(text, at)) + " holds a zero byte)");
+}
+
 GraphBytes readAllBytes(ByteSource& source, SearchControl* control)
 {
     const std::string before = source.stamp();
     const int64_t expected = source.expectedSize();
-    if (expected > kMaxGraphBytes)
-        throw GraphFileError("is too large for a weight file (" + std::to_string(expected >> 20) +
-                             " MB); no graph of " + std::to_string(MaxVertices) + " vertices needs more than 3 GB");
+    if (expected > kMaxGraphBytes) tooLarge(std::to_string(expected >> 20) + " MB");
     if (control) control->total = std::max<int64_t>(expected, 0);
     GraphBytes out;
-    // One allocation for a file of known size (one byte more shows that it
-    // grew); a pipe grows as it comes.
-    constexpr size_t kChunk = size_t(4) << 20;
-    BigArray<char> buf(expected >= 0 ? static_cast<size_t>(expected) + 1 : kChunk);
-    size_t used = 0;
-    for (;;) {
-        checkCancel(control);
-        if (used == buf.size()) {
-            BigArray<char> bigger(buf.size() / 2 * 3 + kChunk);
-            std::memcpy(bigger.data(), buf.data(), used);
-            buf = std::move(bigger);
-        }
-        const size_t n = source.read(buf.data() + used, std::min(buf.size() - used, kChunk));
-        if (n == 0) break;
-        used += n;
-        if (static_cast<int64_t>(used) > kMaxGraphBytes)
-            throw GraphFileError("is too large for a weight file (more than 3 GB); no graph of " +
-                                 std::to_string(MaxVertices) + " vertices needs that much");
-        if (control) control->done = static_cast<int64_t>(used);
+    if (expected >= 0) {
+        // One allocation; one byte more shows that the file grew.
+        BigArray<char> buf(static_cast<size_t>(expected) + 1);
+        const size_t used = fill(source, buf.data(), buf.size(), true, 0, control);
+        if (used < kFirstPiece) refuseZeroBytes(std::string_view(buf.data(), used));
+        if (static_cast<int64_t>(used) != expected || source.stamp() != before) changedWhileRead();
+        out.big_ = std::move(buf);
+        out.size_ = used;
+        return out;
     }
-    const std::string after = source.stamp();
-    if (before != after || (expected >= 0 && static_cast<int64_t>(used) != expected))
-        throw GraphFileError("changed while it was read (another program is writing it?); wait until it is "
-                             "saved completely and open it again. Nothing was changed.");
-    out.big_ = std::move(buf);
-    out.size_ = used;
+    // A stream: pieces until it ends or passes the limit.
+    std::vector<BigArray<char>> pieces;
+    size_t total = 0;
+    for (;;) {
+        BigArray<char> piece(kStreamPiece);
+        const size_t used = fill(source, piece.data(), piece.size(), pieces.empty(), total, control);
+        total += used;
+        pieces.push_back(std::move(piece));
+        if (static_cast<int64_t>(total) > kMaxGraphBytes) tooLarge("more than 3 GB");
+        if (used < kStreamPiece) break;
+    }
+    if (total < kFirstPiece) refuseZeroBytes(std::string_view(pieces.front().data(), total));
+    if (source.stamp() != before) changedWhileRead();
+    if (pieces.size() == 1) {
+        out.big_ = std::move(pieces.front());
+    } else {
+        BigArray<char> all(total);
+        for (size_t k = 0, at = 0; k < pieces.size(); ++k, at += kStreamPiece) {
+            checkCancel(control);
+            std::memcpy(all.data() + at, pieces[k].data(), std::min(kStreamPiece, total - at));
+            pieces[k].reset();
+        }
+        out.big_ = std::move(all);
+    }
+    out.size_ = total;
     return out;
 }
 

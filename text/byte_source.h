@@ -3,7 +3,10 @@
 // editor rewrites while it opens can never hand two passes two different
 // texts; the copy is checked against the file's identity before and after
 // (size, modification time), so such a file gives an error instead of a
-// graph. Pipes and other unseekable sources are read to their end.
+// graph. Pipes and other unseekable sources are read to their end, or to
+// the size limit, whichever comes first. Bytes that are plainly not text
+// (a zero byte, as in /dev/zero, images and archives) are refused from the
+// first piece read, before the rest is.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +77,17 @@ public:
         size_ = 0;
         text_ = std::move(text);
     }
+    // The first `size` bytes of `big` in their place.
+    void replace(BigArray<char> big, size_t size)
+    {
+        text_.clear();
+        text_.shrink_to_fit();
+        big_ = std::move(big);
+        size_ = size;
+    }
+    // The bytes below `count` are read no more: their memory goes back to
+    // the system while what they turn into is being written.
+    void releaseFront(size_t count) { big_.releaseFront(count); }
 
 private:
     friend GraphBytes readAllBytes(class ByteSource& source, SearchControl* control);
@@ -86,9 +100,19 @@ private:
 // ("8.000000000000000000e+00," is 25 bytes) is about 2.5 GB.
 inline constexpr int64_t kMaxGraphBytes = int64_t(3) << 30;
 
-// All bytes of the source, read once. Throws GraphFileError when reading
-// fails, the content changed while it was read, or it is larger than
-// kMaxGraphBytes; Cancelled when control asks. Progress: bytes.
+// All bytes of the source, read once, in memory no larger than what was
+// read plus one piece of a stream. Throws GraphFileError when reading
+// fails, the content changed while it was read, it is larger than
+// kMaxGraphBytes (before reading where the size is known, else as soon as
+// the stream passes it) or its first piece holds a zero byte
+// (refuseZeroBytes); Cancelled when control asks. Progress: bytes.
 GraphBytes readAllBytes(ByteSource& source, SearchControl* control = nullptr);
+
+// Throws GraphFileError when `bytes` hold a zero byte, which UTF-8 text
+// never does: "not a text file", or "UTF-16 without a byte-order mark"
+// when every other byte of the start is zero. Bytes that start with a
+// UTF-16 byte-order mark are UTF-16's to judge. Checks `control` for
+// Cancel.
+void refuseZeroBytes(std::string_view bytes, SearchControl* control = nullptr);
 
 }  // namespace velorn

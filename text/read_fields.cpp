@@ -81,15 +81,17 @@ bool isCommentLine(std::string_view line)
     return !line.empty() && (line[0] == '#' || line[0] == '%');
 }
 
-std::vector<std::string_view> blankSeparatedWords(std::string_view line)
+Words blankSeparatedWords(std::string_view line)
 {
-    std::vector<std::string_view> w;
+    Words w;
     size_t p = 0;
-    while (p < line.size()) {
+    while (p < line.size() && w.count_ <= Words::kKept) {
         while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
         const size_t s = p;
         while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
-        if (p > s) w.push_back(line.substr(s, p - s));
+        if (p == s) break;
+        if (w.count_ < Words::kKept) w.words_[w.count_] = line.substr(s, p - s);
+        ++w.count_;
     }
     return w;
 }

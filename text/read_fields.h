@@ -44,26 +44,50 @@ bool isCommentLine(std::string_view line);
 
 // f(line, number) for each line that is not blank and not a comment,
 // numbered from 1 as an editor shows them; stops when f returns false.
-// Checks `control` for Cancel and reports bytes done.
+// Checks `control` for Cancel and reports bytes done, at least every
+// kCancelCheckBytes, also inside one long line.
 template <class F>
 void forEachDataLine(std::string_view text, F&& f, SearchControl* control = nullptr)
 {
     int64_t number = 0;
     const char* const base = text.data();
-    forEachLine(text, [&](std::string_view line) {
-        ++number;
-        if ((number & 4095) == 0) {
-            checkCancel(control);
-            if (control) control->done = line.data() - base;
-        }
-        // A line that starts with a digit is data: most lines of a large file.
-        const bool digit = !line.empty() && static_cast<unsigned>(line[0] - '0') < 10;
-        if (!digit && (trimBlanks(line).empty() || isCommentLine(line))) return true;
-        return f(line, number);
-    });
+    size_t nextCheck = 0;
+    auto tick = [&](size_t offset) {
+        checkCancel(control);
+        if (control) control->done = static_cast<int64_t>(offset);
+        nextCheck = offset + kCancelCheckBytes;
+    };
+    forEachLine(
+        text,
+        [&](std::string_view line) {
+            ++number;
+            const size_t offset = static_cast<size_t>(line.data() - base);
+            if (offset >= nextCheck) tick(offset);
+            // A line that starts with a digit is data: most lines of a large file.
+            const bool digit = !line.empty() && static_cast<unsigned>(line[0] - '0') < 10;
+            if (!digit && (trimBlanks(line).empty() || isCommentLine(line))) return true;
+            return f(line, number);
+        },
+        tick);
 }
 
-// The words of a line separated by blanks and tabs.
-std::vector<std::string_view> blankSeparatedWords(std::string_view line);
+// The first words of a line separated by blanks and tabs: a line of a
+// million words costs no more than one of nine, in memory and in time.
+class Words {
+public:
+    static constexpr size_t kKept = 8;
+    // The count of words, or kKept + 1 when there are more.
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // k < kKept and k < size().
+    std::string_view operator[](size_t k) const { return words_[k]; }
+
+private:
+    friend Words blankSeparatedWords(std::string_view line);
+    std::string_view words_[kKept];
+    size_t count_ = 0;
+};
+
+Words blankSeparatedWords(std::string_view line);
 
 }  // namespace velorn

@@ -1,5 +1,6 @@
 #include "text/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,9 +13,7 @@ namespace {
 // Line number (from 1) of byte `at`.
 int64_t lineAt(std::string_view s, size_t at)
 {
-    int64_t line = 1;
-    for (size_t k = 0; k < at && k < s.size(); ++k) line += s[k] == '\n';
-    return line;
+    return 1 + std::count(s.begin(), s.begin() + static_cast<ptrdiff_t>(std::min(at, s.size())), '\n');
 }
 
 // Length of the valid UTF-8 sequence at s[k], 0 when it is not one.
@@ -41,10 +40,14 @@ size_t sequenceAt(std::string_view s, size_t k)
 }
 
 // Position of the first invalid byte, or npos. ASCII goes 8 bytes at a time.
-size_t firstInvalid(std::string_view s)
+size_t firstInvalid(std::string_view s, SearchControl* control = nullptr)
 {
-    size_t k = 0;
+    size_t k = 0, nextCheck = 0;
     while (k < s.size()) {
+        if (k >= nextCheck) {
+            checkCancel(control);
+            nextCheck = k + kCancelCheckBytes;
+        }
         if (k + 8 <= s.size()) {
             uint64_t w;
             std::memcpy(&w, s.data() + k, 8);
@@ -60,19 +63,24 @@ size_t firstInvalid(std::string_view s)
     return std::string_view::npos;
 }
 
-
-std::string fromUtf16(std::string_view s, bool bigEndian)
+// UTF-16 text (without its byte-order mark), one code point at a time:
+// f(cp), or throws GraphFileError for a broken pair or a zero character.
+template <class F>
+void forEachUtf16(std::string_view s, bool bigEndian, SearchControl* control, F&& f)
 {
     if (s.size() % 2) throw GraphFileError("is UTF-16 text with an odd number of bytes: it was cut short; save it "
                                            "again, preferably as UTF-8");
-    std::string out;
-    out.reserve(s.size() / 2);
     int64_t line = 1;
     auto unit = [&](size_t k) {
         const unsigned char a = static_cast<unsigned char>(s[k]), b = static_cast<unsigned char>(s[k + 1]);
         return bigEndian ? static_cast<uint32_t>(a << 8 | b) : static_cast<uint32_t>(b << 8 | a);
     };
+    size_t nextCheck = 0;
     for (size_t k = 0; k < s.size(); k += 2) {
+        if (k >= nextCheck) {
+            checkCancel(control);
+            nextCheck = k + kCancelCheckBytes;
+        }
         uint32_t cp = unit(k);
         if (cp >= 0xD800 && cp <= 0xDBFF && k + 3 < s.size()) {
             const uint32_t low = unit(k + 2);
@@ -87,30 +95,63 @@ std::string fromUtf16(std::string_view s, bool bigEndian)
         if (cp == 0)
             throw GraphFileError("is not a text file (line " + std::to_string(line) + " holds a zero character)");
         line += cp == '\n';
-        appendUtf8(out, cp);
+        f(cp, k);
     }
-    return out;
+}
+
+size_t utf8Length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+// Writes cp as UTF-8 at p; returns the bytes written.
+size_t putUtf8(char* p, uint32_t cp)
+{
+    if (cp < 0x80) {
+        p[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        p[0] = static_cast<char>(0xC0 | (cp >> 6));
+        p[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        p[0] = static_cast<char>(0xE0 | (cp >> 12));
+        p[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        p[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    p[0] = static_cast<char>(0xF0 | (cp >> 18));
+    p[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    p[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    p[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// The UTF-8 text of UTF-16 bytes, replacing them: measured and checked in
+// a first pass, then written into memory of its exact size while the
+// UTF-16 bytes already converted are given back.
+void fromUtf16(GraphBytes& bytes, bool bigEndian, SearchControl* control)
+{
+    const std::string_view s = bytes.view().substr(2);
+    size_t size = 0;
+    forEachUtf16(s, bigEndian, control, [&](uint32_t cp, size_t) { size += utf8Length(cp); });
+    BigArray<char> out(size);
+    size_t at = 0, released = 0;
+    forEachUtf16(s, bigEndian, control, [&](uint32_t cp, size_t k) {
+        at += putUtf8(out.data() + at, cp);
+        if (k - released >= kCancelCheckBytes * 16) {
+            bytes.releaseFront(k + 2);  // s starts after the byte-order mark
+            released = k;
+        }
+    });
+    bytes.replace(std::move(out), size);
 }
 
 }  // namespace
 
 void appendUtf8(std::string& out, uint32_t cp)
 {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char buf[4];
+    out.append(buf, putUtf8(buf, cp));
 }
 
 bool isValidUtf8(std::string_view s)
@@ -118,26 +159,17 @@ bool isValidUtf8(std::string_view s)
     return firstInvalid(s) == std::string_view::npos;
 }
 
-DecodedText decodeText(GraphBytes& bytes)
+DecodedText decodeText(GraphBytes& bytes, SearchControl* control)
 {
     const std::string_view all = bytes.view();
     if (all.starts_with("\xFF\xFE") || all.starts_with("\xFE\xFF")) {
-        bytes.replace(fromUtf16(all.substr(2), all[0] == '\xFE'));
+        fromUtf16(bytes, all[0] == '\xFE', control);
         return {bytes.view(), true};
     }
     std::string_view text = all;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (const void* zero = std::memchr(text.data(), 0, text.size())) {
-        const size_t at = static_cast<size_t>(static_cast<const char*>(zero) - text.data());
-        // Every other byte zero: UTF-16 that lost its byte-order mark.
-        size_t zeros = 0, probe = std::min<size_t>(text.size(), 512);
-        for (size_t k = 0; k < probe; ++k) zeros += text[k] == 0;
-        if (probe >= 4 && zeros * 2 >= probe - 1)
-            throw GraphFileError("looks like UTF-16 text without a byte-order mark; save it as UTF-8 (or as UTF-16 "
-                                 "with a byte-order mark) and open it again");
-        throw GraphFileError("is not a text file (line " + std::to_string(lineAt(text, at)) + " holds a zero byte)");
-    }
-    const size_t bad = firstInvalid(text);
+    refuseZeroBytes(text, control);
+    const size_t bad = firstInvalid(text, control);
     if (bad != std::string_view::npos)
         throw GraphFileError("is not UTF-8 text (line " + std::to_string(lineAt(text, bad)) +
                              "); save it as UTF-8 and open it again");

@@ -19,9 +19,11 @@ struct DecodedText {
 };
 
 // Decodes `bytes` (UTF-16 is converted and replaces them, so the result
-// views `bytes`). Throws GraphFileError when the text is not UTF-8 or UTF-16
-// text: a zero byte, a broken sequence, UTF-16 without a byte-order mark.
-DecodedText decodeText(GraphBytes& bytes);
+// views `bytes`; the UTF-16 bytes are given back as they are converted).
+// Throws GraphFileError when the text is not UTF-8 or UTF-16 text: a zero
+// byte, a broken sequence, UTF-16 without a byte-order mark; Cancelled
+// when control asks (checked every kCancelCheckBytes).
+DecodedText decodeText(GraphBytes& bytes, SearchControl* control = nullptr);
 
 // Whether s is valid UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view s);
