@@ -8,6 +8,7 @@
 #include "cli/command_output.h"
 #include "exports/weights_file.h"
 #include "formats/graph_format.h"
+#include "text/file_output.h"
 #include "text/text_sink.h"
 
 namespace velorn {
@@ -55,6 +56,8 @@ std::optional<int> runWeightsCommand(int argc, char* argv[])
     if (output) {
         char buf[16];
         extension = std::string(extensionOf(output, buf));
+        // A device, a pipe or /dev/stdout gets what standard output gets.
+        if (extension.empty() && writesInPlace(output)) extension = "csv";
         if (!isWeightsExtension(extension))
             return usageError(std::string("--output ") + output + ": the name must end in " + weightsExtensions());
     }

@@ -23,6 +23,14 @@ size_t MemorySource::read(char* buf, size_t cap)
 
 namespace {
 
+// "3 GB", "64 MB", "12 KB".
+std::string megabytes(int64_t bytes)
+{
+    if (bytes >= int64_t(1) << 30 && bytes % (int64_t(1) << 30) == 0) return std::to_string(bytes >> 30) + " GB";
+    if (bytes >= int64_t(1) << 20) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes >> 10) + " KB";
+}
+
 std::string cannotRead(int error) { return std::string("cannot be read: ") + std::strerror(error); }
 
 // A stream of unknown size grows by pieces this large; they are joined at
@@ -33,10 +41,10 @@ constexpr size_t kStreamPiece = size_t(64) << 20;
 // start, before the rest is read.
 constexpr size_t kFirstPiece = kCancelCheckBytes;
 
-[[noreturn]] void tooLarge(const std::string& size)
+[[noreturn]] void tooLarge(const std::string& size, int64_t limit)
 {
     throw GraphFileError("is too large for a weight file (" + size + "); no graph of " +
-                         std::to_string(MaxVertices) + " vertices needs more than 3 GB");
+                         std::to_string(MaxVertices) + " vertices needs more than " + megabytes(limit));
 }
 
 [[noreturn]] void changedWhileRead()
@@ -135,11 +143,11 @@ void refuseZeroBytes(std::string_view text, SearchControl* control)
     throw GraphFileError("is not a text file (line " + std::to_string(lineAt(text, at)) + " holds a zero byte)");
 }
 
-GraphBytes readAllBytes(ByteSource& source, SearchControl* control)
+GraphBytes readAllBytes(ByteSource& source, SearchControl* control, int64_t limit)
 {
     const std::string before = source.stamp();
     const int64_t expected = source.expectedSize();
-    if (expected > kMaxGraphBytes) tooLarge(std::to_string(expected >> 20) + " MB");
+    if (expected > limit) tooLarge(megabytes(expected), limit);
     if (control) control->total = std::max<int64_t>(expected, 0);
     GraphBytes out;
     if (expected >= 0) {
@@ -156,12 +164,14 @@ GraphBytes readAllBytes(ByteSource& source, SearchControl* control)
     std::vector<BigArray<char>> pieces;
     size_t total = 0;
     for (;;) {
-        BigArray<char> piece(kStreamPiece);
-        const size_t used = fill(source, piece.data(), piece.size(), pieces.empty(), total, control);
+        // Up to one byte past the limit, which shows that it was passed.
+        const size_t room = std::min(kStreamPiece, static_cast<size_t>(limit) + 1 - total);
+        BigArray<char> piece(room);
+        const size_t used = fill(source, piece.data(), room, pieces.empty(), total, control);
         total += used;
         pieces.push_back(std::move(piece));
-        if (static_cast<int64_t>(total) > kMaxGraphBytes) tooLarge("more than 3 GB");
-        if (used < kStreamPiece) break;
+        if (static_cast<int64_t>(total) > limit) tooLarge("more than " + megabytes(limit), limit);
+        if (used < room) break;
     }
     if (total < kFirstPiece) refuseZeroBytes(std::string_view(pieces.front().data(), total));
     if (source.stamp() != before) changedWhileRead();

@@ -90,7 +90,7 @@ public:
     void releaseFront(size_t count) { big_.releaseFront(count); }
 
 private:
-    friend GraphBytes readAllBytes(class ByteSource& source, SearchControl* control);
+    friend GraphBytes readAllBytes(class ByteSource& source, SearchControl* control, int64_t limit);
     BigArray<char> big_;
     size_t size_ = 0;
     std::string text_;
@@ -102,11 +102,11 @@ inline constexpr int64_t kMaxGraphBytes = int64_t(3) << 30;
 
 // All bytes of the source, read once, in memory no larger than what was
 // read plus one piece of a stream. Throws GraphFileError when reading
-// fails, the content changed while it was read, it is larger than
-// kMaxGraphBytes (before reading where the size is known, else as soon as
-// the stream passes it) or its first piece holds a zero byte
-// (refuseZeroBytes); Cancelled when control asks. Progress: bytes.
-GraphBytes readAllBytes(ByteSource& source, SearchControl* control = nullptr);
+// fails, the content changed while it was read, it is larger than `limit`
+// (before reading where the size is known, else as soon as the stream
+// passes it) or its first piece holds a zero byte (refuseZeroBytes);
+// Cancelled when control asks. Progress: bytes.
+GraphBytes readAllBytes(ByteSource& source, SearchControl* control = nullptr, int64_t limit = kMaxGraphBytes);
 
 // Throws GraphFileError when `bytes` hold a zero byte, which UTF-8 text
 // never does: "not a text file", or "UTF-16 without a byte-order mark"

@@ -141,6 +141,13 @@ void AtomicFile::commit()
     temp_.clear();
 }
 
+bool writesInPlace(const std::string& path)
+{
+    struct stat st;
+    return streamDescriptor(path) ||
+           (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+}
+
 void writeFileAtomically(const std::string& path, std::string_view bytes)
 {
     AtomicFile file(path);

@@ -51,6 +51,10 @@ private:
     int fd_ = -1;
 };
 
+// Whether a save to `path` writes into what is there as it is (a device,
+// a FIFO, one of the program's own streams) rather than a file of its own.
+bool writesInPlace(const std::string& path);
+
 // Writes `bytes` to `path` in one AtomicFile. Throws FileOutputError.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
