@@ -116,6 +116,7 @@ private slots:
     void pastedBlockWithVertexNumbersGoesWhereItsLabelsSay();
     void saveWeightsBothFormsAndResults();
     void saveFailureKeepsTheOldFile();
+    void resultsOverTheOpenedFileAskFirst();
     void closePromptSaveDiscardCancel();
     void dropOneFileOpensIt();
 
@@ -476,6 +477,39 @@ void DataTransferTest::saveFailureKeepsTheOldFile()
              qPrintable(boxes.errors[1]));
     QCOMPARE(readAll(target), QByteArray("old"));
     QCOMPARE(QDir(dir_.path()).entryList({"keep*"}, QDir::Files), QStringList{"keep.csv"});
+}
+
+void DataTransferTest::resultsOverTheOpenedFileAskFirst()
+{
+    Boxes boxes;
+    Fixture f;
+    const QString file = path("w.csv"), link = path("link.csv");
+    writeFile(file, ",4\n4,\n");
+    QVERIFY(QFile::link(file, link));
+    f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    f.click(f.form->Floid);
+    // Through a link to it: asked, and No keeps the weights.
+    f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{link}; };
+    boxes.answers = {QMessageBox::No};
+    f.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(boxes.questions, QStringList{link + " is the file the weights were opened from. Replace it by the "
+                                                 "results? The weights it holds would be lost."});
+    QCOMPARE(readAll(file), QByteArray(",4\n4,\n"));
+    // Yes writes them; weights saved back ask nothing.
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    boxes.answers = {QMessageBox::Yes};
+    f.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(readAll(file), QByteArray("vertex,1,2\n1,0,4\n2,4,0\n"));
+    f.reactivate();
+    f.form->StringGrid1->setFocus();
+    f.form->transfer().dialogs().save = [&](QWidget*, const QString&, bool) { return velorn::FileChoice{file}; };
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.questions.size(), 2);
+    QCOMPARE(readAll(file), QByteArray(",4\n4,\n"));
 }
 
 void DataTransferTest::closePromptSaveDiscardCancel()
