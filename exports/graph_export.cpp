@@ -33,19 +33,21 @@ uint64_t pairKey(int32_t u, int32_t v)
     return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v);
 }
 
-// Node ids: the vertices' labels when no two are alike, else their numbers
-// (names then go in an attribute of their own).
-std::vector<std::string> nodeIds(const VertexNames& names, int32_t n, bool& unique)
+// Node ids as written: the vertices' labels when no two are alike as
+// written (DOT writes a line break as a blank), else their numbers (names
+// then go in an attribute of their own).
+std::vector<std::string> nodeIds(const VertexNames& names, int32_t n, bool graphml, bool& unique)
 {
+    auto written = [&](const std::string& id) { return graphml ? xmlEscaped(id) : dotQuoted(id); };
     std::vector<std::string> ids(static_cast<size_t>(n) + 1);
     std::unordered_set<std::string> seen;
     unique = true;
     for (int32_t v = 1; v <= n; ++v) {
-        ids[static_cast<size_t>(v)] = names.label(v);
+        ids[static_cast<size_t>(v)] = written(names.label(v));
         unique = unique && seen.insert(ids[static_cast<size_t>(v)]).second;
     }
     if (!unique)
-        for (int32_t v = 1; v <= n; ++v) ids[static_cast<size_t>(v)] = std::to_string(v);
+        for (int32_t v = 1; v <= n; ++v) ids[static_cast<size_t>(v)] = written(std::to_string(v));
     return ids;
 }
 
@@ -57,9 +59,8 @@ void writeGraph(const Table& input, int32_t n, const VertexNames& names, const E
     std::unordered_set<uint64_t> marked;
     for (const auto& [u, v] : marks.edges) marked.insert(pairKey(u, v));
     bool unique = true;
-    std::vector<std::string> ids = nodeIds(names, n, unique);
     const bool graphml = format == ExportFormat::GraphML;
-    for (std::string& id : ids) id = graphml ? xmlEscaped(id) : dotQuoted(id);
+    const std::vector<std::string> ids = nodeIds(names, n, graphml, unique);
     const bool nameAttribute = !names.empty() && !unique;
     const char* colour = marks.kind == EdgeMarks::Tree ? kTreeColour : kPathColour;
 

@@ -115,12 +115,43 @@ bool looksLabelled(const CellStore& cells, int32_t n)
     return true;
 }
 
+// Names a matrix cannot give back are refused before anything is
+// written: one that reads as "no edge", or names that are all the numbers
+// 1 .. n or 0 .. n - 1, which open as vertex numbers, not as names.
+void checkMatrixNames(const VertexNames& names, int32_t n)
+{
+    std::vector<int64_t> values;
+    bool ownNumbers = true;
+    for (int32_t k = 1; k <= n; ++k) {
+        const std::string& label = names.label(k);
+        if (isNoEdgeText(label))
+            throw std::runtime_error("Vertex " + std::to_string(k) + " is named " + shown(label) +
+                                     ", which a matrix reads as no edge; rename it, or save as GraphML, GML or Pajek, "
+                                     "which keep any name");
+        const NumberText t = readNumber(label);
+        if (t.whole() && t.value >= 0) values.push_back(t.value);
+        ownNumbers &= label == std::to_string(k);
+    }
+    if (ownNumbers || values.size() != static_cast<size_t>(n)) return;
+    std::sort(values.begin(), values.end());
+    for (const int64_t first : {1, 0}) {
+        bool run = true;
+        for (size_t k = 0; k < values.size() && run; ++k) run = values[k] == first + static_cast<int64_t>(k);
+        if (run)
+            throw std::runtime_error("The vertex names are the numbers " + std::to_string(first) + " to " +
+                                     std::to_string(first + n - 1) +
+                                     " in another order or spelling, which a matrix opens as vertex numbers; save as "
+                                     "GraphML, GML or Pajek, which keep them as names");
+    }
+}
+
 }  // namespace
 
 void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchControl* control, const VertexNames& names,
                        char sep)
 {
     checkWritable(input, n, control);
+    if (!names.empty()) checkMatrixNames(names, n);
     const CellStore& cells = input.cells();
     const bool labels = !names.empty() || looksLabelled(cells, n);
     std::vector<std::string> label;
@@ -153,9 +184,15 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
                 b.put(label[static_cast<size_t>(r0 + r)]);
                 b.put(sep);
             }
+            // A line of tabs alone reads as a blank line, not as a row: a
+            // row without weights says "0" (no edge) on its diagonal.
+            bool blankRow = !labels && sep != ',';
+            for (int32_t c = 0; c < n && blankRow; ++c)
+                blankRow = c == r0 + r || strip.at(c, r) == CellStore::kEmpty;
             for (int32_t c = 0; c < n; ++c) {
                 if (c) b.put(sep);
                 if (c != r0 + r) putField(b, cells, strip.at(c, r), sep);
+                else if (blankRow) b.put('0');
             }
             b.put('\n');
             b.mayFlush();
@@ -168,10 +205,25 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
 {
     checkWritable(input, n, control);
     const CellStore& cells = input.cells();
+    // A list gives the graph by its edges: one without any would open as
+    // nothing.
+    bool anyEdge = false;
+    for (int32_t v = 2; v <= n && !anyEdge; ++v) anyEdge = cells.nextFilledInColumn(v, 1, v) < v;
+    if (!anyEdge)
+        throw std::runtime_error("The weights hold no edge, and an edge list of no edges cannot be opened again; save "
+                                 "them as a matrix (.csv), which keeps the vertices");
     Buffered b(out);
     b.put("u,v,w\n");
     std::vector<std::string> label;
-    if (!names.empty())
+    // Names of the vertices with edges that all read as numbers would open
+    // as those vertex numbers, another graph: the vertices' own numbers
+    // keep this one.
+    bool allNumbers = true;
+    for (int32_t k = 1; k <= n && !names.empty() && allNumbers; ++k) {
+        const NumberText t = readNumber(names.label(k));
+        allNumbers = (t.whole() && t.value >= 0) || cells.nextFilledInColumn(k, 1, n + 1) > n;
+    }
+    if (!names.empty() && !allNumbers)
         for (int32_t k = 1; k <= n; ++k) label.push_back(csvField(names.label(k), ','));
     auto putVertex = [&](int32_t v) {
         if (label.empty()) b.putInt(v);

@@ -18,9 +18,11 @@ Column columnOf(std::string_view name)
     // not copied.
     name = fileField(name);
     if (name.size() > 32) return Column::Other;
-    std::string s;
+    char folded[32];
+    size_t size = 0;
     for (char c : name)
-        if (c != ' ' && c != '_' && c != '-') s += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (c != ' ' && c != '_' && c != '-') folded[size++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string_view s(folded, size);
     for (const char* n : {"source", "from", "u", "node1", "src", "start", "a", "i", "head", "sourcenode", "fromnode"})
         if (s == n) return Column::Source;
     for (const char* n : {"target", "to", "v", "node2", "dst", "end", "b", "j", "tail", "targetnode", "tonode"})

@@ -105,6 +105,10 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
                              "write_weighted_edgelist) or as GraphML and open that");
     // The first data line decides the line-based formats. One that runs
     // past the part looked at is no header and no edge.
+    auto runsPast = [&](std::string_view line) {
+        const size_t end = static_cast<size_t>(line.data() - prefix.data()) + line.size();
+        return end == prefix.size() && end < text.size() && text[end] != '\n' && text[end] != '\r';
+    };
     std::string_view first;
     std::string_view firstRaw;
     bool firstCut = false;
@@ -113,8 +117,7 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
         if (t.empty() || t[0] == '#' || (t[0] == '%' && !t.starts_with("%%"))) return true;
         first = t;
         firstRaw = line;
-        const size_t end = static_cast<size_t>(line.data() - prefix.data()) + line.size();
-        firstCut = end == prefix.size() && end < text.size() && text[end] != '\n' && text[end] != '\r';
+        firstCut = runsPast(line);
         return false;
     });
     const std::string_view word = firstWord(first);
@@ -149,9 +152,16 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
     // lines.
     int64_t lines = 0, all = 0;  // lines with a field that is not empty; all lines
     size_t fields = 0;
+    bool cut = false;
     forEachLine(prefix, [&](std::string_view line) {
         const std::string_view t = trimBlanks(line);
         if (t.empty() || t[0] == '#' || t[0] == '%') return true;
+        // Lines of edges are short: one that runs past the part looked at
+        // belongs to a matrix, and its fields are not all there.
+        if (runsPast(line)) {
+            cut = true;
+            return false;
+        }
         ++all;
         // A line of separators only (spreadsheets add them) is no row.
         if (t.find_first_not_of(",;\t \"") == std::string_view::npos) return true;
@@ -161,6 +171,7 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
         if (++lines <= 2) fields = std::max(fields, n);
         return lines <= kDecidingLines;
     });
+    if (cut) return GraphFormat::Matrix;
     // Three lines of three fields: a 3-vertex matrix or three edges. Other
     // lines of three fields are edges.
     if (fields == 3) return lines == 3 || all == 3 ? GraphFormat::MatrixOrEdgeList : GraphFormat::EdgeList;

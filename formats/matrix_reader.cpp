@@ -191,6 +191,7 @@ bool findShape(const Lines& in, Layout& layout)
 struct Labels {
     enum Kind { None, FromOne, FromZero, Numbers, Names } kind = None;
     bool inOrder = false;
+    bool nameable = false;               // none empty, none "no edge", all different
     std::vector<std::string_view> text;  // fileField of each
     std::vector<std::string_view> raw;   // as written, for names
     std::vector<int64_t> value;
@@ -199,6 +200,17 @@ struct Labels {
 bool isNumberText(std::string_view s) { return readNumber(s, true).kind != NumberText::NotANumber; }
 
 bool isName(std::string_view s) { return !s.empty() && !isNoEdgeText(s) && !isNumberText(s); }
+
+// Whether labels none empty nor "no edge" (`names`) are all different.
+Labels withNameable(Labels l, bool names)
+{
+    if (names) {
+        std::vector<std::string_view> sorted = l.text;
+        std::sort(sorted.begin(), sorted.end());
+        l.nameable = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    }
+    return l;
+}
 
 // Labels: all whole numbers (vertex numbers), or names: none empty, none a
 // way of writing "no edge", at least one not a number (a vertex without a
@@ -222,18 +234,18 @@ Labels classify(std::vector<std::string_view> raw)
         std::vector<int64_t> sorted = l.value;
         std::sort(sorted.begin(), sorted.end());
         const bool distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-        if (!distinct) return l;
+        if (!distinct) {
+            // No vertex numbers; names only if the texts differ ("1", "01").
+            return withNameable(std::move(l), names);
+        }
         l.kind = sorted.front() == 1 && sorted.back() == static_cast<int64_t>(m)       ? Labels::FromOne
                  : sorted.front() == 0 && sorted.back() == static_cast<int64_t>(m) - 1 ? Labels::FromZero
                                                                                        : Labels::Numbers;
         l.inOrder = sorted == l.value;
         return l;
     }
-    if (names && anyName) {
-        std::vector<std::string_view> sorted = l.text;
-        std::sort(sorted.begin(), sorted.end());
-        if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) l.kind = Labels::Names;
-    }
+    l = withNameable(std::move(l), names);
+    if (l.nameable && anyName) l.kind = Labels::Names;
     return l;
 }
 
@@ -321,10 +333,11 @@ std::string labelProblem(const Labels& cols, const Labels& rows)
 }
 
 // Numbers with gaps (labels that are certain, such as pandas' index of
-// NetworkX nodes 1, 5, 7) are kept as names.
+// NetworkX nodes 1, 5, 7) are kept as names, and so are labels that only
+// look like numbers (1.5, 2e3): no vertex has such a number.
 Labels asNames(Labels l)
 {
-    if (l.kind == Labels::Numbers) l.kind = Labels::Names;
+    if (l.kind == Labels::Numbers || (l.kind == Labels::None && l.nameable)) l.kind = Labels::Names;
     return l;
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -328,14 +331,21 @@ double hotProductSeconds(Isa isa, int threads)
 
 double blockProductSeconds(Lanes lanes, Isa isa, int threads)
 {
+    // Timed once per kind and kept: every all-pairs plan asks, and on a
+    // small graph the timing cost more than the search.
+    static std::mutex mutex;
+    static std::map<std::tuple<Lanes, Isa, int>, double> known;
+    const std::lock_guard lock(mutex);
+    double& seconds = known[{lanes, isa, threads}];
+    if (seconds > 0) return seconds;
     switch (lanes) {
-    case Lanes::U8: return hotProductSeconds<uint8_t>(isa, threads);
-    case Lanes::U16: return hotProductSeconds<uint16_t>(isa, threads);
+    case Lanes::U8: seconds = hotProductSeconds<uint8_t>(isa, threads); break;
+    case Lanes::U16: seconds = hotProductSeconds<uint16_t>(isa, threads); break;
     case Lanes::I32:
     case Lanes::U17:
-    case Lanes::Auto: break;
+    case Lanes::Auto: seconds = hotProductSeconds<int32_t>(isa, threads); break;
     }
-    return hotProductSeconds<int32_t>(isa, threads);
+    return seconds;
 }
 
 FloydShape floydShape(int32_t n, Lanes lanes)

@@ -330,6 +330,18 @@ TEST(GraphReader, EachReadingNamesTheFormatItRead)
     for (const auto& [text, format] : cases) EXPECT_EQ(read(text).format, format) << text;
 }
 
+// The format is told from the first megabyte; a matrix of long names has
+// its second line cut there, and three fields on the first line are no
+// sign of an edge list then.
+TEST(GraphReader, AMatrixWhoseSecondLineRunsPastTheStartLookedAtStaysAMatrix)
+{
+    const std::string name((size_t(1) << 20) - 16, 'x');
+    const ReadOutcome r = read("," + name + ",y\n" + name + ",,5\ny,5,\n");
+    EXPECT_EQ(r.format, "weight matrix");
+    EXPECT_EQ(r.graph.weight(1, 2), 5);
+    EXPECT_EQ(r.names.label(1), name);
+}
+
 // ---------------------------------------------------------------- questions
 
 TEST(GraphReader, ShuffledNumericLabelsAskOnceAndEachAnswerReads)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "document/weight_rule.h"
 #include "exports/table_text.h"
 #include "formats/graph_reader.h"
+#include "graph/vertex_names.h"
 #include "graph/weight_field.h"
 #include "text/csv_field.h"
 #include "text/int_text.h"
@@ -484,6 +486,62 @@ TEST(GraphText, SaveRefusesBlocksThatWouldNotOpenAgain)
         EXPECT_STREQ(e.what(), "Row 2, column 1 holds \"0\", which is not a weight from 1 to 9999");
     }
     EXPECT_EQ(out.text(), "");
+}
+
+// Every form a save can take opens again to the same graph and names, or
+// the save is refused with its reason before anything is written.
+TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;  // empty: no names
+        char sep;
+        bool edge;       // 1-2 weighs 5; else no edge at all
+        const char* refusal;  // a part of the reason, or nullptr: it opens again
+    };
+    const Case cases[] = {
+        // A line of tabs alone would read as a blank line.
+        {"TabsNoEdges", {}, '\t', false, nullptr},
+        {"TabsVertexWithoutEdges", {}, '\t', true, nullptr},
+        // Names that only look like numbers, and numbers with gaps.
+        {"DecimalNames", {"1.5", "2", "x"}, ',', true, nullptr},
+        {"NumbersWithGaps", {"10", "20", "30"}, ',', true, nullptr},
+        {"SameNumberTwoSpellings", {"1", "01", "a"}, ',', true, nullptr},
+        {"OwnNumbers", {"1", "2", "3"}, ',', true, nullptr},
+        {"NoEdgeName", {"a", "-", "c"}, ',', true, "named \"-\", which a matrix reads as no edge"},
+        {"NumbersInAnotherOrder", {"2", "1", "3"}, ',', true, "the numbers 1 to 3 in another order"},
+        {"NumbersFromZero", {"0", "1", "2"}, '\t', true, "the numbers 0 to 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatrixTables t;
+        startUp(t);
+        applyVertexCount(t, "3");
+        if (c.edge) t.StringGrid1.setText(2, 1, "5"), t.StringGrid1.setText(1, 2, "5");
+        StringSink out;
+        try {
+            writeWeightMatrix(t.StringGrid1, 3, out, nullptr, VertexNames(c.names), c.sep);
+        } catch (const std::runtime_error& e) {
+            ASSERT_TRUE(c.refusal) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+            EXPECT_EQ(out.text(), "");
+            continue;
+        }
+        ASSERT_FALSE(c.refusal) << out.text();
+        std::string bytes = out.text();
+        const ReadOutcome r = readGraphText(bytes, c.sep == ',' ? "csv" : "tsv", {});
+        ASSERT_FALSE(r.question);
+        EXPECT_EQ(r.graph.n, 3) << out.text();
+        EXPECT_EQ(r.graph.weight(1, 2), c.edge ? 5 : 0) << out.text();
+        for (int32_t v = 1; v <= 3 && !c.names.empty(); ++v) EXPECT_EQ(r.names.label(v), c.names[v - 1]) << out.text();
+    }
+    // An edge list gives the graph by its edges: without any, nothing.
+    MatrixTables t;
+    startUp(t);
+    applyVertexCount(t, "3");
+    StringSink list;
+    EXPECT_THROW(writeEdgeList(t.StringGrid1, 3, list), std::runtime_error);
+    EXPECT_EQ(list.text(), "");
 }
 
 TEST(GraphText, FingerprintAndHoldsWeights)

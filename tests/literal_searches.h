@@ -27,8 +27,10 @@ inline void singleSource(MatrixTables& t, std::string_view countText)
         int64_t dist = 2147483647;
         int state = 1;
     };
-    std::vector<Label> l(static_cast<size_t>(std::max(n, MaxVertices)) + 1);
     const int32_t s = t.SelectedRow;
+    // As far as the rows read or the start: a table of MaxVertices labels
+    // would be cleared for every search.
+    std::vector<Label> l(static_cast<size_t>(std::max({n, s, 0})) + 1);
     l[static_cast<size_t>(s)] = {0, 0, 2};
     auto restore = [&] {
         for (int i = 1; i <= n; ++i)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,8 @@ namespace velorn {
 // buffer.
 class Buffered {
 public:
-    explicit Buffered(TextSink& out) : out_(out), buf_(kPiece + kSlack), p_(buf_.data()) {}
+    // Left uninitialised: a short save touches only the pages it fills.
+    explicit Buffered(TextSink& out) : out_(out), buf_(new char[kPiece + kSlack]), p_(buf_.get()) {}
     void put(char c)
     {
         *p_++ = c;
@@ -67,19 +69,19 @@ public:
     // take at most 21 bytes), and after every longer text.
     void mayFlush()
     {
-        if (p_ - buf_.data() >= static_cast<ptrdiff_t>(kPiece)) flush();
+        if (p_ - buf_.get() >= static_cast<ptrdiff_t>(kPiece)) flush();
     }
     void flush()
     {
-        out_.write(std::string_view(buf_.data(), static_cast<size_t>(p_ - buf_.data())));
-        p_ = buf_.data();
+        out_.write(std::string_view(buf_.get(), static_cast<size_t>(p_ - buf_.get())));
+        p_ = buf_.get();
     }
 
 private:
     static constexpr size_t kPiece = 1u << 20;
     static constexpr size_t kSlack = 1u << 20;
     TextSink& out_;
-    std::vector<char> buf_;
+    std::unique_ptr<char[]> buf_;
     char* p_;
 };
 

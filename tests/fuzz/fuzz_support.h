@@ -5,10 +5,17 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "graph/graph.h"
+#include "graph/vertex_names.h"
+#include "text/number_text.h"
+#include "text/text_encoding.h"
 
 namespace velorn::fuzz {
 
@@ -69,6 +76,133 @@ inline std::string drawText(FuzzedDataProvider& in, size_t maxLen = 12)
     default:
         return in.ConsumeRandomLengthString(maxLen);
     }
+}
+
+// Names as users bring them from spreadsheets and graph libraries: the
+// separators and quotes of every format, line breaks, blanks around,
+// comment marks, non-ASCII, texts that read as numbers or as no edge.
+inline constexpr const char* kNotableNames[] = {
+    "a",     "b c",   "a,b",        "x;y",    "tab\there", "\"quoted\"", "it's",     "line\nbreak", "cr\rhere",
+    " pad ", "#hash", "%pct",       "1",      "007",       "2.5",       "-",        "~",           "inf",
+    "\xC3\xA9", "\xE5\x8C\x97\xE4\xBA\xAC", "\xF0\x9F\x98\x80", "&amp;", "<n>", "a\"b", "'", "*Vertices",
+    "node",  "[",     "]",          "{'w': 1}", "\\",     "a  b",      "source",   "c",           "p",
+};
+
+// Characters names are built of, one by one.
+inline constexpr std::string_view kNameAlphabet = "ab1 ,;\t\"'\n\r#%&<>[]{}\\~.-";
+
+inline std::string drawName(FuzzedDataProvider& in)
+{
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+    case 1:
+        return in.PickValueInArray(kNotableNames);
+    case 2: {
+        std::string s;
+        for (size_t k = in.ConsumeIntegralInRange<size_t>(1, 6); k > 0 && in.remaining_bytes(); --k)
+            s += kNameAlphabet[in.ConsumeIntegralInRange<size_t>(0, kNameAlphabet.size() - 1)];
+        return s;
+    }
+    default: {
+        // Names come from files that were read, so they are UTF-8 without
+        // zero bytes.
+        std::string s = in.ConsumeRandomLengthString(8);
+        if (s.find('\0') != std::string::npos || !velorn::isValidUtf8(s)) s = "x";
+        return s;
+    }
+    }
+}
+
+// A graph of 2 .. maxN vertices with weights 1 .. 9999, and names for all
+// of them, some of them or none; every label (name, or number for a
+// vertex without one) differs from every other, as every reader makes sure.
+struct DrawnGraph {
+    Graph graph;
+    VertexNames names;
+};
+
+inline DrawnGraph drawGraph(FuzzedDataProvider& in, int32_t maxN)
+{
+    DrawnGraph d;
+    const int32_t n = in.ConsumeIntegralInRange<int32_t>(2, maxN);
+    GraphBuilder builder;
+    for (int k = in.ConsumeIntegralInRange<int>(0, 3 * maxN); k > 0 && in.remaining_bytes(); --k) {
+        const int32_t a = in.ConsumeIntegralInRange<int32_t>(1, n), b = in.ConsumeIntegralInRange<int32_t>(1, n);
+        const uint16_t w = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint16_t>(1, 20)
+                                            : in.ConsumeIntegralInRange<uint16_t>(1, 9999);
+        if (a != b) builder.add(a, b, w);
+    }
+    PairConflict conflict;
+    d.graph = builder.finish(n, conflict);  // the first weight of a pair given twice stays
+    const int mode = in.ConsumeIntegralInRange<int>(0, 2);  // none, all, some
+    if (mode == 0) return d;
+    std::vector<std::string> names(static_cast<size_t>(n));
+    auto taken = [&](const std::string& s, int32_t v) {
+        for (int32_t u = 1; u <= n; ++u) {
+            const std::string& other = names[static_cast<size_t>(u - 1)];
+            if (u != v && (other.empty() ? std::to_string(u) : other) == s) return true;
+        }
+        return false;
+    };
+    for (int32_t v = 1; v <= n; ++v) {
+        if (mode == 2 && in.ConsumeBool()) continue;
+        std::string s = drawName(in);
+        while (!s.empty() && taken(s, v)) s += "'";
+        names[static_cast<size_t>(v - 1)] = s;
+    }
+    // A name that became another vertex's number: that vertex gets a name.
+    for (int32_t v = 1; v <= n; ++v) {
+        std::string& name = names[static_cast<size_t>(v - 1)];
+        if (!name.empty() || !taken(std::to_string(v), v)) continue;
+        std::string s = "v" + std::to_string(v);
+        while (taken(s, v)) s += "'";
+        name = s;
+    }
+    d.names = VertexNames(std::move(names));
+    return d;
+}
+
+// "n: a-b=w ..." in pair order.
+inline std::string edgesOf(const Graph& g)
+{
+    std::string s = std::to_string(g.n) + ":";
+    g.forEachEdge([&](int32_t i, int32_t j, uint16_t w) {
+        s += " " + std::to_string(i) + "-" + std::to_string(j) + "=" + std::to_string(w);
+    });
+    return s;
+}
+
+// The edges of a graph by the labels a list of edges gives them, each
+// pair once whichever way round. Where every vertex with an edge has a
+// label that reads as a number, a list cannot tell them from vertex
+// numbers: it is written with the vertices' own numbers.
+inline std::string listedEdges(const Graph& g, const VertexNames& names)
+{
+    bool numbers = true;
+    g.forEachEdge([&](int32_t a, int32_t b, uint16_t) {
+        for (int32_t v : {a, b}) {
+            const velorn::NumberText t = velorn::readNumber(names.label(v));
+            numbers = numbers && t.whole() && t.value >= 0;
+        }
+    });
+    std::vector<std::string> edges;
+    g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
+        std::string x = numbers ? std::to_string(a) : names.label(a), y = numbers ? std::to_string(b) : names.label(b);
+        if (y < x) std::swap(x, y);
+        edges.push_back(quoted(x) + "-" + quoted(y) + "=" + std::to_string(w));
+    });
+    std::sort(edges.begin(), edges.end());
+    std::string s;
+    for (const std::string& e : edges) s += e + " ";
+    return s;
+}
+
+// The labels of vertices 1 .. n, quoted, for messages and comparisons.
+inline std::string labelsOf(const VertexNames& names, int32_t n)
+{
+    std::string s;
+    for (int32_t v = 1; v <= n; ++v) s += (v > 1 ? " " : "") + quoted(names.label(v));
+    return s;
 }
 
 }  // namespace velorn::fuzz

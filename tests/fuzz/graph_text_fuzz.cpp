@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ namespace {
 using velorn::Graph;
 using velorn::MatrixTables;
 using velorn::Table;
+using velorn::fuzz::edgesOf;
+using velorn::fuzz::labelsOf;
 using velorn::fuzz::quoted;
 
 // Larger tables are still pasted into, but compared only where the block
@@ -49,6 +52,8 @@ MatrixTables& fresh(int k, int64_t reach)
     const int size = static_cast<int>(std::max<int64_t>(dirty[k], 6)) + 1;
     for (Table* table : {&t.StringGrid1, &t.StringGrid2}) Table::Bulk(*table).cells().clearRect(0, 0, size, size);
     dirty[k] = reach;
+    t.history().clear();
+    t.setNames({});
     velorn::applyVertexCount(t, "5");
     velorn::startUp(t);
     return t;
@@ -57,10 +62,11 @@ MatrixTables& fresh(int k, int64_t reach)
 void checkRule(const Table& t, int32_t c, int32_t r, const std::string& text)
 {
     const std::string a = t.text(c, r), b = t.text(r, c);
-    const std::string where = " at (" + std::to_string(c) + ", " + std::to_string(r) + ") pasting " + quoted(text);
-    FUZZ_CHECK(a == b, "mirror differs: " + quoted(a) + " / " + quoted(b) + where);
-    FUZZ_CHECK(c != r || a.empty(), "diagonal holds " + quoted(a) + where);
-    FUZZ_CHECK(a.empty() || velorn::isWeightText(a), "not a weight: " + quoted(a) + where);
+    // Made only on a failure: the text may be a megabyte.
+    auto where = [&] { return " at (" + std::to_string(c) + ", " + std::to_string(r) + ") pasting " + quoted(text); };
+    FUZZ_CHECK(a == b, "mirror differs: " + quoted(a) + " / " + quoted(b) + where());
+    FUZZ_CHECK(c != r || a.empty(), "diagonal holds " + quoted(a) + where());
+    FUZZ_CHECK(a.empty() || velorn::isWeightText(a), "not a weight: " + quoted(a) + where());
 }
 
 void fuzzPaste(FuzzedDataProvider& in)
@@ -110,15 +116,6 @@ void fuzzPaste(FuzzedDataProvider& in)
         }
 }
 
-std::string edgesOf(const Graph& g)
-{
-    std::string s = std::to_string(g.n) + ":";
-    g.forEachEdge([&](int32_t i, int32_t j, uint16_t w) {
-        s += " " + std::to_string(i) + "-" + std::to_string(j) + "=" + std::to_string(w);
-    });
-    return s;
-}
-
 constexpr const char* kExtensions[] = {"", "csv", "txt", "mtx", "gr", "graphml", "gml", "net", "xlsx"};
 
 // Reads like the window: any question is answered by the input.
@@ -142,11 +139,8 @@ velorn::ReadOutcome readText(std::string_view text, std::string_view ext, uint8_
     return r;
 }
 
-void fuzzFile(FuzzedDataProvider& in)
+void fuzzText(std::string_view ext, uint8_t answers, const std::string& text)
 {
-    const std::string_view ext = in.PickValueInArray(kExtensions);
-    const uint8_t answers = in.ConsumeIntegral<uint8_t>();
-    const std::string text = in.ConsumeRemainingBytesAsString();
     velorn::ReadOutcome r;
     try {
         r = readText(text, ext, answers);
@@ -170,17 +164,59 @@ void fuzzFile(FuzzedDataProvider& in)
     velorn::loadGraph(t.StringGrid1, g);
     for (int32_t c = 1; c <= g.n; ++c)
         for (int32_t row = 1; row <= g.n; ++row) checkRule(t.StringGrid1, c, row, text);
+    // Saved with its names, both forms open to the same graph and names;
+    // a matrix may refuse names it cannot give back, a list a graph
+    // without edges, each with its reason.
+    auto what = [&] { return " of " + quoted(text) + " named " + labelsOf(r.names, g.n); };
     velorn::StringSink matrix, list;
-    velorn::writeWeightMatrix(t.StringGrid1, g.n, matrix);
-    velorn::writeEdgeList(t.StringGrid1, g.n, list);
-    const velorn::ReadOutcome m = readText(matrix.text(), "csv", 0);
-    FUZZ_CHECK(edgesOf(m.graph) == edgesOf(g), "matrix round trip " + edgesOf(m.graph) + " / " + edgesOf(g));
-    FUZZ_CHECK(m.notes.empty(), "a saved matrix opens with a note: " + m.notes.front());
+    try {
+        velorn::writeWeightMatrix(t.StringGrid1, g.n, matrix, nullptr, r.names);
+        const velorn::ReadOutcome m = readText(matrix.text(), "csv", 0);
+        FUZZ_CHECK(edgesOf(m.graph) == edgesOf(g),
+                   "matrix round trip " + edgesOf(m.graph) + " / " + edgesOf(g) + what() + "\n" + quoted(matrix.text()));
+        FUZZ_CHECK(labelsOf(m.names, g.n) == labelsOf(r.names, g.n),
+                   "matrix round trip named " + labelsOf(m.names, g.n) + what() + "\n" + quoted(matrix.text()));
+    } catch (const velorn::GraphFileError& e) {
+        velorn::fuzz::fail(__FILE__, __LINE__, "a saved matrix does not open: " + std::string(e.what()) + what() + "\n" +
+                                                   quoted(matrix.text()));
+    } catch (const std::runtime_error& e) {
+        FUZZ_CHECK(!r.names.empty() && matrix.text().empty(), "a matrix refused: " + std::string(e.what()) + what());
+    }
+    try {
+        velorn::writeEdgeList(t.StringGrid1, g.n, list, nullptr, r.names);
+    } catch (const std::runtime_error& e) {
+        FUZZ_CHECK(g.edgeCount() == 0 && list.text().empty(), "an edge list refused: " + std::string(e.what()) + what());
+        return;
+    }
+    FUZZ_CHECK(g.edgeCount() > 0, "an edge list without edges written" + what());
     const velorn::ReadOutcome e = readText(list.text(), "csv", 0);
-    // An edge list names no vertex beyond its last edge.
-    std::string want = edgesOf(g), got = edgesOf(e.graph);
-    want = want.substr(want.find(':')), got = got.substr(got.find(':'));
-    FUZZ_CHECK(got == want, "edge list round trip " + edgesOf(e.graph) + " / " + edgesOf(g));
+    // An edge list names no vertex beyond its last edge, and numbers
+    // named vertices in the order they come: the edges by their labels.
+    const std::string got = velorn::fuzz::listedEdges(e.graph, e.names), want = velorn::fuzz::listedEdges(g, r.names);
+    FUZZ_CHECK(got == want, "edge list round trip " + got + " / " + want + what() + "\n" + quoted(list.text()));
+}
+
+void fuzzFile(FuzzedDataProvider& in)
+{
+    const std::string_view ext = in.PickValueInArray(kExtensions);
+    const uint8_t answers = in.ConsumeIntegral<uint8_t>();
+    fuzzText(ext, answers, in.ConsumeRemainingBytesAsString());
+}
+
+// A short input made long: a start, a piece repeated up to a megabyte in
+// all (one long line, many lines, a large declared size followed by
+// entries), and an end.
+void fuzzLongFile(FuzzedDataProvider& in)
+{
+    const std::string_view ext = in.PickValueInArray(kExtensions);
+    const uint8_t answers = in.ConsumeIntegral<uint8_t>();
+    const size_t count = in.ConsumeIntegralInRange<size_t>(1, size_t(1) << 20);
+    std::string text = in.ConsumeRandomLengthString(256);
+    const std::string piece = in.ConsumeRandomLengthString(32);
+    if (!piece.empty())
+        for (size_t k = 0; k < count && text.size() + piece.size() <= (size_t(1) << 20); ++k) text += piece;
+    text += in.ConsumeRemainingBytesAsString();
+    fuzzText(ext, answers, text);
 }
 
 // Two versions of a file: each read comes from the version current then,
@@ -214,7 +250,8 @@ void fuzzChangingFile(FuzzedDataProvider& in)
     const std::string a = in.ConsumeRandomLengthString(4096);
     const std::string b = in.ConsumeRemainingBytesAsString();
     ChangingSource source(a, b, switchAfter, chunk);
-    const size_t readsNeeded = a.size() / chunk + 2;  // the last read returns 0
+    // Reads that hand out all of `a`, and the one that finds its end.
+    const size_t readsNeeded = (a.size() + chunk - 1) / chunk + 1;
     try {
         const velorn::ReadOutcome r = velorn::readGraph(source);
         FUZZ_CHECK(switchAfter >= readsNeeded || r.question,
@@ -229,12 +266,15 @@ void fuzzChangingFile(FuzzedDataProvider& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 4)) {
     case 0:
         fuzzPaste(in);
         break;
     case 1:
         fuzzChangingFile(in);
+        break;
+    case 2:
+        fuzzLongFile(in);
         break;
     default:
         fuzzFile(in);

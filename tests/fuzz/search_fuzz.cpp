@@ -10,6 +10,7 @@
 #include "derived/search_commands.h"
 #include "document/matrix_tables.h"
 #include "fuzz_support.h"
+#include "fuzz_tables.h"
 #include "literal_searches.h"
 #include "search/single_source.h"
 #include "text/int_text.h"
@@ -97,7 +98,12 @@ void compareTables(const MatrixTables& got, const MatrixTables& want, const std:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    MatrixTables fast, literal;
+    // The searches first: one byte chooses how many run and which, so the
+    // shortest inputs run both.
+    const uint8_t plan = in.ConsumeIntegral<uint8_t>();
+    const int runs = 1 + plan % 3;
+    MatrixTables& fast = velorn::fuzz::reusedTables(0, kSpan);
+    MatrixTables& literal = velorn::fuzz::reusedTables(1, kSpan);
     const std::string count = drawCountText(in);
     const std::optional<int32_t> n = velorn::tryParseInt(count);
     const int tableSize = in.ConsumeBool() && n && *n >= 2 ? *n + 1 : in.ConsumeIntegralInRange<int>(1, 13);
@@ -134,9 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fast.SelectedRow = literal.SelectedRow = start;
 
     // One to three searches in a row: a second one meets the first's output.
-    const int runs = in.ConsumeIntegralInRange<int>(1, 3);
     for (int k = 0; k < runs; ++k) {
-        const bool allPairs = in.ConsumeBool();
+        const bool allPairs = (plan >> (2 + k)) & 1;
         const std::string step = std::string(allPairs ? "runAllPairs" : "runSingleSource") + "(" + quoted(count) +
                                  "), start " + std::to_string(start) + ", run " + std::to_string(k + 1);
         const Outcome got = capture([&] {
