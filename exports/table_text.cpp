@@ -205,13 +205,6 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
 {
     checkWritable(input, n, control);
     const CellStore& cells = input.cells();
-    // A list gives the graph by its edges: one without any would open as
-    // nothing.
-    bool anyEdge = false;
-    for (int32_t v = 2; v <= n && !anyEdge; ++v) anyEdge = cells.nextFilledInColumn(v, 1, v) < v;
-    if (!anyEdge)
-        throw std::runtime_error("The weights hold no edge, and an edge list of no edges cannot be opened again; save "
-                                 "them as a matrix (.csv), which keeps the vertices");
     Buffered b(out);
     b.put("u,v,w\n");
     std::vector<std::string> label;

@@ -510,7 +510,7 @@ TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
         {"OwnNumbers", {"1", "2", "3"}, ',', true, nullptr},
         {"NoEdgeName", {"a", "-", "c"}, ',', true, "named \"-\", which a matrix reads as no edge"},
         {"NumbersInAnotherOrder", {"2", "1", "3"}, ',', true, "the numbers 1 to 3 in another order"},
-        {"NumbersFromZero", {"0", "1", "2"}, '\t', true, "the numbers 0 to 2"},
+        {"NumbersFromZero", {"0", "1", "2"}, '\t', true, "named \"0\", which a matrix reads as no edge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,13 +535,6 @@ TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
         EXPECT_EQ(r.graph.weight(1, 2), c.edge ? 5 : 0) << out.text();
         for (int32_t v = 1; v <= 3 && !c.names.empty(); ++v) EXPECT_EQ(r.names.label(v), c.names[v - 1]) << out.text();
     }
-    // An edge list gives the graph by its edges: without any, nothing.
-    MatrixTables t;
-    startUp(t);
-    applyVertexCount(t, "3");
-    StringSink list;
-    EXPECT_THROW(writeEdgeList(t.StringGrid1, 3, list), std::runtime_error);
-    EXPECT_EQ(list.text(), "");
 }
 
 TEST(GraphText, FingerprintAndHoldsWeights)

@@ -165,8 +165,7 @@ void fuzzText(std::string_view ext, uint8_t answers, const std::string& text)
     for (int32_t c = 1; c <= g.n; ++c)
         for (int32_t row = 1; row <= g.n; ++row) checkRule(t.StringGrid1, c, row, text);
     // Saved with its names, both forms open to the same graph and names;
-    // a matrix may refuse names it cannot give back, a list a graph
-    // without edges, each with its reason.
+    // a matrix may refuse names it cannot give back, with its reason.
     auto what = [&] { return " of " + quoted(text) + " named " + labelsOf(r.names, g.n); };
     velorn::StringSink matrix, list;
     try {
@@ -182,13 +181,7 @@ void fuzzText(std::string_view ext, uint8_t answers, const std::string& text)
     } catch (const std::runtime_error& e) {
         FUZZ_CHECK(!r.names.empty() && matrix.text().empty(), "a matrix refused: " + std::string(e.what()) + what());
     }
-    try {
-        velorn::writeEdgeList(t.StringGrid1, g.n, list, nullptr, r.names);
-    } catch (const std::runtime_error& e) {
-        FUZZ_CHECK(g.edgeCount() == 0 && list.text().empty(), "an edge list refused: " + std::string(e.what()) + what());
-        return;
-    }
-    FUZZ_CHECK(g.edgeCount() > 0, "an edge list without edges written" + what());
+    velorn::writeEdgeList(t.StringGrid1, g.n, list, nullptr, r.names);
     const velorn::ReadOutcome e = readText(list.text(), "csv", 0);
     // An edge list names no vertex beyond its last edge, and numbers
     // named vertices in the order they come: the edges by their labels.

@@ -8,8 +8,7 @@
 // - weight files (Matrix, EdgeList, MatrixMarket, Dimacs, Graphml, Gml,
 //   Pajek): the same graph and the same vertex labels back, without a
 //   question; or, only where the graph has names, a clear refusal to write
-//   a name the format cannot hold; an edge list refuses a graph without
-//   edges;
+//   a name the format cannot hold;
 // - Results: "vertex" and the labels, then per row the label and the exact
 //   shortest distances (numbers) or the result table's texts (as shown);
 // - Routes: per vertex its exact distance and a route of edges from the
@@ -142,12 +141,9 @@ void weightFile(const velorn::fuzz::DrawnGraph& d, FuzzedDataProvider& in)
     try {
         velorn::writeWeightsAs(ext, d.graph, d.names, sink);
     } catch (const std::exception& e) {
-        // A list gives the graph by its edges: without any, it is refused.
-        if (kWriter == Writer::EdgeList && d.graph.edgeCount() == 0) return;
         checkRefusal(e, d.names, what);
         return;
     }
-    FUZZ_CHECK(kWriter != Writer::EdgeList || d.graph.edgeCount() > 0, what + ": an edge list without edges written");
     const velorn::ReadOutcome r = readBack(sink.text(), ext, what);
     if (kWriter == Writer::EdgeList) {
         // A list names no vertex without an edge, and numbers the named
