@@ -203,7 +203,10 @@ void fuzzLongFile(FuzzedDataProvider& in)
 {
     const std::string_view ext = in.PickValueInArray(kExtensions);
     const uint8_t answers = in.ConsumeIntegral<uint8_t>();
-    const size_t count = in.ConsumeIntegralInRange<size_t>(1, size_t(1) << 20);
+    // Repeats from 2^k to 2^(k+1) - 1, every k alike: most inputs stay
+    // short, and a megabyte is as near as any other size.
+    const int k = in.ConsumeIntegralInRange<int>(0, 20);
+    const size_t count = (size_t(1) << k) + in.ConsumeIntegralInRange<size_t>(0, (size_t(1) << k) - 1);
     std::string text = in.ConsumeRandomLengthString(256);
     const std::string piece = in.ConsumeRandomLengthString(32);
     if (!piece.empty())

@@ -95,7 +95,9 @@ def file_seed(text, ext="", answers=0):
 
 
 def long_seed(head, piece, count, tail="", ext="", answers=0):
-    s = Seed().integral(LONG, 0, 4).pick(EXTENSIONS, ext).byte(answers).integral(count, 1, 1 << 20)
+    k = count.bit_length() - 1
+    s = Seed().integral(LONG, 0, 4).pick(EXTENSIONS, ext).byte(answers).integral(k, 0, 20)
+    s.integral(count - (1 << k), 0, (1 << k) - 1)
     return s.string(head, 256).string(piece, 32).rest(tail).bytes()
 
 
