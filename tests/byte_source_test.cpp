@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         ZeroCase{"Utf16WithMarkIsItsOwn", "\xFF\xFE" + utf16le("1,2"), "no error"},
         ZeroCase{"PngHeader", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16),
                  "is not a text file (line 3 holds a zero byte)"},
+        // Binary forms their readers judge: arrays, and archives (.npz or a
+        // spreadsheet, whose reason names it).
+        ZeroCase{"NumpyArray", std::string("\x93NUMPY\x01\0v\0{'descr'", 17), "no error"},
+        ZeroCase{"ZipArchive", std::string("PK\x03\x04\x14\0\0\0", 8), "no error"},
         ZeroCase{"Text", "1,2\n", "no error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -123,6 +123,9 @@ std::string FileSource::stamp() const
 void refuseZeroBytes(std::string_view text, SearchControl* control)
 {
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return;
+    // NumPy arrays and zip archives (.npz, spreadsheets) are binary: their
+    // readers, or the reason they are not read, judge them.
+    if (text.starts_with("\x93NUMPY") || text.starts_with("PK\x03\x04")) return;
     const void* zero = nullptr;
     for (size_t k = 0; k < text.size() && !zero; k += kCancelCheckBytes) {
         checkCancel(control);

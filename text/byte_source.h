@@ -111,8 +111,8 @@ GraphBytes readAllBytes(ByteSource& source, SearchControl* control = nullptr, in
 // Throws GraphFileError when `bytes` hold a zero byte, which UTF-8 text
 // never does: "not a text file", or "UTF-16 without a byte-order mark"
 // when every other byte of the start is zero. Bytes that start with a
-// UTF-16 byte-order mark are UTF-16's to judge. Checks `control` for
-// Cancel.
+// UTF-16 byte-order mark are UTF-16's to judge, and so are NumPy arrays
+// and zip archives their readers'. Checks `control` for Cancel.
 void refuseZeroBytes(std::string_view bytes, SearchControl* control = nullptr);
 
 }  // namespace velorn
