@@ -219,15 +219,16 @@ void results(const velorn::fuzz::DrawnGraph& d, FuzzedDataProvider& in)
         for (int32_t c = 1; c < static_cast<int32_t>(width); ++c) {
             const std::string& got = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
             std::string want;
-            if (asShown) {
+            if (asShown && (allPairs || c == 1)) {
                 want = t.StringGrid2.text(c, r);
             } else if (allPairs) {
                 want = number(dist[static_cast<size_t>(r)][static_cast<size_t>(c)]);
             } else if (c == 1) {
                 want = number(dist[static_cast<size_t>(start)][static_cast<size_t>(r)]);
             } else {
-                // The vertex the shortest path arrives from, by its label;
-                // none ("0") where there is no path.
+                // The vertex the shortest path arrives from, by its label
+                // (also as shown); none ("0") at the start and where there
+                // is no path.
                 const std::string from = t.StringGrid2.text(2, r);
                 const std::optional<int32_t> v = velorn::tryParseInt(from);
                 want = v && *v >= 1 && *v <= n && r != start ? d.names.label(*v) : "";
