@@ -184,6 +184,11 @@ TEST(GraphExport, GraphMLAndDotWithTheMarkedPath)
     StringSink twins;
     writeGraph(t.StringGrid1, 3, t.names(), {}, ExportFormat::GraphML, twins);
     EXPECT_NE(twins.text().find("<node id=\"2\"><data key=\"name\">x</data></node>"), std::string::npos) << twins.text();
+    // Alike as DOT writes them (a line break as a blank): numbers too.
+    t.setNames(VertexNames({"a\rb", "a b"}));
+    StringSink breaks;
+    writeGraph(t.StringGrid1, 3, t.names(), {}, ExportFormat::Dot, breaks);
+    EXPECT_NE(breaks.text().find("  \"1\" -- \"2\" [label=\"4\", weight=4];\n"), std::string::npos) << breaks.text();
 }
 
 }  // namespace
