@@ -45,7 +45,7 @@ int64_t numberOf(std::string_view s, int64_t line, size_t field, const char* wha
 
 }  // namespace
 
-ReadOutcome readPajek(std::string_view text, SearchControl* control)
+ReadOutcome readPajek(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     ReadOutcome out;
     out.format = formatName(GraphFormat::Pajek).name;
@@ -58,7 +58,8 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
         bool weighted;
     };
     std::vector<Edge> edges;
-    int64_t decimals = 0, unweighted = 0;
+    int64_t decimals = 0, unweighted = 0, arcs = 0;
+    bool inArcs = false;
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
@@ -76,6 +77,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
                 } else if (head == "*edges" || head == "*arcs") {
                     if (n < 0) throw GraphFileError(lineNo(number) + ": " + std::string(w[0]) + " before \"*Vertices\"");
                     section = Edges;
+                    inArcs = head == "*arcs";
                 } else if (head == "*network" || head == "*description") {
                 } else {
                     throw GraphFileError(lineNo(number) + ": the section " + shown(w[0]) +
@@ -98,8 +100,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
                    w.size() >= 3};
             for (int64_t v : {e.u, e.v})
                 if (v < 1 || v > n) throw GraphFileError(notAmongVertices(lineNo(number), std::to_string(v), n));
-            if (e.u == e.v)
-                throw GraphFileError(selfLoopMessage(number, "vertex " + std::to_string(e.u), "edge", "that line"));
+            arcs += inArcs;
             if (e.weighted) {
                 bool decimal;
                 e.w = weightField(w[2], false, false, number, 3, decimal);
@@ -113,6 +114,11 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
         control);
     if (n < 0) throw GraphFileError("has no \"*Vertices\" line");
     if (n < MinVertices) throw GraphFileError("has " + std::to_string(n) + " vertex; " + atLeastVertices());
+    if (arcs)
+        if (std::optional<ReadQuestion> q = askDirected("its edges are \"*Arcs\"", answers, out.notes)) {
+            out.question = std::move(q);
+            return out;
+        }
     // Labels are the identifiers; a vertex without one keeps its number.
     VertexIds ids;
     bool labelled = false;
@@ -121,15 +127,19 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
         if (label[static_cast<size_t>(k)].empty()) label[static_cast<size_t>(k)] = std::to_string(k);
         ids.add(label[static_cast<size_t>(k)]);
     }
-    ids.decide("the file");
-    if (ids.distinct() < static_cast<size_t>(n) && labelled)
+    if (ids.distinct() < static_cast<size_t>(n))
         throw GraphFileError("gives two vertices the same label; each vertex needs a label of its own");
+    ids.decide("the file", answers.idsAreNumbers);
+    if (ids.doubtful()) {
+        out.question = ids.question();
+        return out;
+    }
     GraphBuilder builder;
     auto vertex = [&](int64_t k) { return ids.vertexOf(label[static_cast<size_t>(k)]); };
     for (const Edge& e : edges) builder.add(vertex(e.u), vertex(e.v), e.w);
     out.names = ids.names();
-    out.graph = finishEdges(builder, ids.count(), out.names);
-    if (labelled && !ids.note().empty()) out.notes.push_back(ids.note());
+    if (labelled && !ids.note().empty()) out.notes.insert(out.notes.begin(), ids.note());
+    out.graph = finishEdges(builder, ids.count(), out.notes);
     if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;

@@ -158,7 +158,8 @@ TEST_P(FieldWeightTest, OneKindThatAFileAndAPasteBothFollow)
             EXPECT_EQ(e.what(), "line 3, field 2: " + shown(c.text) +
                                     (c.kind == FieldWeight::Fraction
                                          ? " is not a whole number; weights are whole numbers from 1 to 9999"
-                                         : " is not a weight from 1 to 9999"));
+                                         : " is not a weight from 1 to 9999") +
+                                    (typedWeight(c.text) ? " (numbers in files are written in decimal digits)" : ""));
         }
     }
 
