@@ -1,5 +1,6 @@
 #include "formats/pajek_reader.h"
 
+#include <deque>
 #include <vector>
 
 #include "base/graph_rules.h"
@@ -14,7 +15,8 @@ namespace velorn {
 namespace {
 
 // Blank-separated tokens; a double-quoted token may hold blanks.
-std::vector<std::string_view> tokens(std::string_view line)
+// `store` keeps the tokens that had to be unescaped.
+std::vector<std::string_view> tokens(std::string_view line, std::deque<std::string>& store)
 {
     std::vector<std::string_view> t;
     size_t p = 0;
@@ -22,10 +24,29 @@ std::vector<std::string_view> tokens(std::string_view line)
         while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
         if (p >= line.size()) break;
         if (line[p] == '"') {
-            const size_t end = line.find('"', p + 1);
-            const size_t stop = end == std::string_view::npos ? line.size() : end;
-            t.push_back(line.substr(p + 1, stop - p - 1));
-            p = stop + 1;
+            // A backslash keeps the quote or backslash after it (as Velorn
+            // and shlex write them): the token is then unescaped in `store`.
+            size_t end = p + 1;
+            bool escaped = false;
+            while (end < line.size() && line[end] != '"') {
+                if (line[end] == '\\' && end + 1 < line.size() && (line[end + 1] == '"' || line[end + 1] == '\\')) {
+                    escaped = true;
+                    ++end;
+                }
+                ++end;
+            }
+            const std::string_view inner = line.substr(p + 1, std::min(end, line.size()) - p - 1);
+            if (escaped) {
+                std::string& u = store.emplace_back();
+                for (size_t k = 0; k < inner.size(); ++k) {
+                    if (inner[k] == '\\' && k + 1 < inner.size() && (inner[k + 1] == '"' || inner[k + 1] == '\\')) ++k;
+                    u += inner[k];
+                }
+                t.push_back(u);
+            } else {
+                t.push_back(inner);
+            }
+            p = end + 1;
             continue;
         }
         const size_t s = p;
@@ -59,13 +80,15 @@ ReadOutcome readPajek(std::string_view text, const ReadAnswers& answers, SearchC
     };
     std::vector<Edge> edges;
     int64_t decimals = 0, unweighted = 0, arcs = 0;
+    std::deque<std::string> store;
     bool inArcs = false;
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
             const std::string_view t = trimBlanks(line);
+            store.clear();
             if (t[0] == '*') {
-                const std::vector<std::string_view> w = tokens(t);
+                const std::vector<std::string_view> w = tokens(t, store);
                 const std::string head = asciiLower(w[0]);
                 if (head == "*vertices") {
                     if (w.size() < 2) throw GraphFileError(lineNo(number) + ": \"*Vertices\" without a count");
@@ -85,7 +108,7 @@ ReadOutcome readPajek(std::string_view text, const ReadAnswers& answers, SearchC
                 }
                 return true;
             }
-            const std::vector<std::string_view> w = tokens(t);
+            const std::vector<std::string_view> w = tokens(t, store);
             if (section == Before)
                 throw GraphFileError(lineNo(number) + " comes before the \"*Vertices\" line");
             if (section == Vertices) {

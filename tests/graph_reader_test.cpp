@@ -527,14 +527,16 @@ TEST(GraphReader, EveryOutputFormatReadsBackToTheSameGraphAndNames)
     std::mt19937 rng(3);
     for (int n : {2, 7, 70}) {
         for (bool named : {false, true}) {
-            std::string text = "u,v,w\n";
+            GraphBuilder builder;
             std::vector<std::string> names;
-            for (int k = 1; k <= n; ++k) names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\""));
-            // Every vertex in some edge, so an edge list keeps them all.
+            // Quotes, a backslash, non-ASCII letters; vertices without edges.
+            for (int k = 1; k <= n; ++k)
+                names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\\") + (k % 4 ? "" : "\xC3\xA9\xE2\x82\xAC"));
             for (int b = 2; b <= n; ++b)
                 for (int a = 1; a < b; ++a)
-                    if (a + 1 == b || rng() % 4 == 0) text += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(1 + rng() % 9999) + "\n";
-            ReadOutcome want = read(text);
+                    if ((a + 1 == b && b % 5) || rng() % 4 == 0) builder.add(a, b, static_cast<uint16_t>(1 + rng() % 9999));
+            ReadOutcome want;
+            want.graph = builder.finish(n);
             if (named) want.names = VertexNames(names);
             for (const char* ext : {"csv", "tsv", "txt", "mtx", "gr", "graphml", "gml", "net"}) {
                 StringSink out;
@@ -543,27 +545,14 @@ TEST(GraphReader, EveryOutputFormatReadsBackToTheSameGraphAndNames)
                 try {
                     got = read(out.text(), ext);
                 } catch (const GraphFileError& e) {
-                    ADD_FAILURE() << ext << " n=" << n << " named=" << named << ": " << e.what() << "\n" << out.text().substr(0, 300);
+                    ADD_FAILURE() << ext << " n=" << n << " named=" << named << ": " << e.what() << "\n" << out.text().substr(0, 600);
                     continue;
                 }
                 const bool keepsNames = std::string(ext) != "mtx" && std::string(ext) != "gr";
                 ReadOutcome expected = want;
                 if (!keepsNames) expected.names = {};
-                if (std::string(ext) == "net" && named) {
-                    // Pajek quotes cannot hold a quote.
-                    for (int k = 1; k <= n; ++k) {
-                        std::string s = names[static_cast<size_t>(k - 1)];
-                        std::replace(s.begin(), s.end(), '"', '\'');
-                        names[static_cast<size_t>(k - 1)] = s;
-                    }
-                    expected.names = VertexNames(names);
-                }
-                // An edge list names vertices in the order they first appear.
-                if (std::string(ext) == "txt" && named) continue;
+                expected.graph.n = n;
                 EXPECT_EQ(edges(got), edges(expected)) << ext << " n=" << n << " named=" << named;
-                if (std::string(ext) == "net" && named) names.clear(), names = {};
-                if (names.empty())
-                    for (int k = 1; k <= n; ++k) names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\""));
             }
         }
     }

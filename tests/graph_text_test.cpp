@@ -458,7 +458,7 @@ TEST(GraphText, SaveFormsAndNonCanonicalTexts)
     writeWeightMatrix(t.StringGrid1, 3, m);
     writeEdgeList(t.StringGrid1, 3, e);
     EXPECT_EQ(m.text(), ",05,\n05,,\n,,\n");
-    EXPECT_EQ(e.text(), "u,v,w\n1,2,05\n");
+    EXPECT_EQ(e.text(), "u,v,w\n1,2,05\n3\n");  // vertex 3 has no edges: a line of its own
     MatrixTables a;
     openInto(a, m.text());
     EXPECT_EQ(rows(a.StringGrid1, 3), ". 5 ./5 . ./. . .");
