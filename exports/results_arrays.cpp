@@ -1,10 +1,12 @@
 #include "exports/results_arrays.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "base/parallel_for.h"
 #include "derived/exact_routes.h"
 #include "derived/search_commands.h"
 #include "document/cell_strip.h"
@@ -31,28 +33,32 @@ double cellDistance(const CellStore& cells, CellCode code, const ShortestTree* t
     return v ? *v : std::numeric_limits<double>::quiet_NaN();
 }
 
-// Rows of exact distances, a strip at a time: f(r, row) for r = 1 .. n.
+// Exact distances a strip of rows at a time: f(r0, h, rows) for the rows
+// r0 + 1 .. r0 + h, `rows` holding them one after another. The rows of a
+// strip are worked out on every core.
 template <class F>
-void forEachDistanceRow(const ResultSource& s, SearchControl* control, F&& f)
+void forEachDistanceStrip(const ResultSource& s, SearchControl* control, F&& f)
 {
     const int32_t n = s.vertexCount();
     const CellStore& cells = s.result.cells();
     checkExactResults(s);
     FarDistances far(s, control);
     Strip strip(cells, 1, n);
-    std::vector<double> row(static_cast<size_t>(n));
+    std::vector<double> rows(static_cast<size_t>(CellStore::kTileSide) * static_cast<size_t>(n));
+    const int threads = hardwareThreads();
     if (control) control->total = n;
     for (int32_t r0 = 0; r0 < n; r0 += CellStore::kTileSide) {
         checkCancel(control);
         const int32_t h = std::min<int32_t>(CellStore::kTileSide, n - r0);
         strip.load(1 + r0, h);
         far.prepare(strip, r0, h);
-        for (int32_t i = 0; i < h; ++i) {
-            const ShortestTree* tree = far.tree(i);
-            for (int32_t c = 0; c < n; ++c) row[static_cast<size_t>(c)] = cellDistance(cells, strip.at(c, i), tree, c + 1);
-            f(r0 + i + 1, row.data());
-            if (control) control->done = r0 + i + 1;
-        }
+        parallelFor(static_cast<size_t>(h), threads, [&](size_t i) {
+            const ShortestTree* tree = far.tree(static_cast<int32_t>(i));
+            double* row = &rows[i * static_cast<size_t>(n)];
+            for (int32_t c = 0; c < n; ++c) row[c] = cellDistance(cells, strip.at(c, static_cast<int32_t>(i)), tree, c + 1);
+        });
+        f(r0, h, rows.data());
+        if (control) control->done = r0 + h;
     }
 }
 
@@ -91,7 +97,7 @@ void singleSourceArrays(const ResultSource& s, SearchControl* control, std::vect
 // table the result was computed from.
 struct Neighbours {
     std::vector<size_t> first;  // of vertex c (0-based): items[first[c] .. first[c + 1])
-    std::vector<std::pair<int32_t, int32_t>> items;  // (neighbour, weight), neighbours ascending
+    std::vector<std::pair<int32_t, int32_t>> items;  // (neighbour, weight), lightest first
 };
 
 Neighbours neighboursOf(const ResultSource& s, int32_t n, SearchControl* control)
@@ -105,6 +111,10 @@ Neighbours neighboursOf(const ResultSource& s, int32_t n, SearchControl* control
         weights.column32(c, column.data(), 0, WeightView::Diagonal::Skip);
         for (int32_t k = 0; k < n; ++k)
             if (k != c && column[static_cast<size_t>(k)] > 0) g.items.emplace_back(k, column[static_cast<size_t>(k)]);
+        // Light edges first: they end shortest paths most often, so the
+        // search for a predecessor stops sooner.
+        std::stable_sort(g.items.begin() + static_cast<std::ptrdiff_t>(g.first.back()), g.items.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
         g.first.push_back(g.items.size());
     }
     return g;
@@ -137,44 +147,52 @@ void writeResultArrays(const ResultSource& s, ResultArrays kind, TextSink& out, 
     }
     if (s.origin.kind != ResultOrigin::AllPairs) throw ResultsError(kNoResultsMessage);
     const std::vector<int64_t> shape{n, n};
+    const size_t rowBytes = static_cast<size_t>(n) * 8;
     if (kind == ResultArrays::Npy) {
-        // Streamed: a row at a time, straight from the table.
+        // Streamed from the table a strip at a time, in pieces of 64 rows.
         put(npyHeader("<f8", shape));
-        forEachDistanceRow(s, control, [&](int32_t, const double* row) {
-            out.write(std::string_view(reinterpret_cast<const char*>(row), static_cast<size_t>(n) * 8));
+        forEachDistanceStrip(s, control, [&](int32_t, int32_t h, const double* rows) {
+            out.write(std::string_view(reinterpret_cast<const char*>(rows), static_cast<size_t>(h) * rowBytes));
         });
         return;
     }
-    // The predecessors need every distance: the matrix is kept.
-    std::vector<double> d(static_cast<size_t>(n) * static_cast<size_t>(n));
-    forEachDistanceRow(s, control, [&](int32_t r, const double* row) {
-        std::memcpy(&d[static_cast<size_t>(r - 1) * static_cast<size_t>(n)], row, static_cast<size_t>(n) * 8);
-    });
-    ZipWriter zip(out);
-    zip.member("distances.npy", [&](const ZipWriter::Put& p) { putNpy(p, "<f8", shape, d.data(), d.size() * 8); });
-    // The predecessor of c on a shortest path from r: the first neighbour k
-    // of c with d(r, k) + w(k, c) = d(r, c).
+    // One pass: the distances leave as they come, and each row's
+    // predecessors are worked out from it meanwhile and kept (4 bytes a
+    // pair) for the member after them. The predecessor of c on a shortest
+    // path from r: the first neighbour k of c with d(r, k) + w(k, c) =
+    // d(r, c); weights are positive, so following them ends at r.
     const Neighbours g = neighboursOf(s, n, control);
+    std::vector<int32_t> from(static_cast<size_t>(n) * static_cast<size_t>(n));
+    const int threads = hardwareThreads();
+    ZipWriter zip(out);
+    zip.member("distances.npy", [&](const ZipWriter::Put& p) {
+        p(npyHeader("<f8", shape));
+        forEachDistanceStrip(s, control, [&](int32_t r0, int32_t h, const double* rows) {
+            p(std::string_view(reinterpret_cast<const char*>(rows), static_cast<size_t>(h) * rowBytes));
+            parallelFor(static_cast<size_t>(h), threads, [&](size_t i) {
+                const int32_t r = r0 + static_cast<int32_t>(i);
+                const double* dr = rows + i * static_cast<size_t>(n);
+                int32_t* fr = &from[static_cast<size_t>(r) * static_cast<size_t>(n)];
+                for (int32_t c = 0; c < n; ++c) {
+                    int32_t found = kNoPredecessor;
+                    if (c != r && dr[c] != kInf)
+                        for (size_t e = g.first[static_cast<size_t>(c)]; e < g.first[static_cast<size_t>(c) + 1]; ++e) {
+                            const auto [k, w] = g.items[e];
+                            if (dr[k] + w == dr[c]) {
+                                found = k;
+                                break;
+                            }
+                        }
+                    fr[c] = found;
+                }
+            });
+        });
+    });
     zip.member("predecessors.npy", [&](const ZipWriter::Put& p) {
         p(npyHeader("<i4", shape));
-        std::vector<int32_t> row(static_cast<size_t>(n));
-        for (int32_t r = 0; r < n; ++r) {
-            checkCancel(control);
-            const double* dr = &d[static_cast<size_t>(r) * static_cast<size_t>(n)];
-            for (int32_t c = 0; c < n; ++c) {
-                int32_t found = kNoPredecessor;
-                if (c != r && dr[c] != kInf)
-                    for (size_t e = g.first[static_cast<size_t>(c)]; e < g.first[static_cast<size_t>(c) + 1]; ++e) {
-                        const auto [k, w] = g.items[e];
-                        if (dr[k] + w == dr[c]) {
-                            found = k;
-                            break;
-                        }
-                    }
-                row[static_cast<size_t>(c)] = found;
-            }
-            p(std::string_view(reinterpret_cast<const char*>(row.data()), row.size() * 4));
-        }
+        constexpr size_t kPiece = size_t(64) << 20;
+        const std::string_view all(reinterpret_cast<const char*>(from.data()), from.size() * 4);
+        for (size_t k = 0; k < all.size(); k += kPiece) p(all.substr(k, kPiece));
     });
     zip.finish();
 }
