@@ -57,6 +57,11 @@ std::optional<int> runWeightsCommand(int argc, char* argv[])
     }
     const std::optional<WeightsFile> w = readWeightsForCommand(file, answers);
     if (!w) return 1;
+    if (!w->names.empty() && !keepsNames(extension))
+        std::fprintf(stderr,
+                     "Velorn: %s: a .%s file has no place for the vertices' names; they are written as the "
+                     "numbers 1 to %d in the order of the names (write .csv, .graphml, .gml or .net to keep them).\n",
+                     output, extension.c_str(), static_cast<int>(w->graph.n));
     try {
         writeOutput(output, [&](TextSink& sink) { writeWeightsAs(extension, w->graph, w->names, sink); });
     } catch (const std::exception& e) {

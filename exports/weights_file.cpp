@@ -84,6 +84,8 @@ std::string weightsExtensions()
     return s;
 }
 
+bool keepsNames(const std::string& e) { return e != "mtx" && e != "gr"; }
+
 void writeWeightsAs(const std::string& e, const Graph& g, const VertexNames& names, TextSink& out)
 {
     if (e == "csv" || e == "tsv" || e == "txt") {

@@ -35,6 +35,10 @@ bool isWeightsExtension(const std::string& extension);
 // ".csv, .tsv, .txt, .mtx, .gr, .graphml, .gml or .net".
 std::string weightsExtensions();
 
+// Whether that format has a place for the vertices' names: Matrix Market
+// and DIMACS number the vertices only.
+bool keepsNames(const std::string& extension);
+
 // Writes the graph in the format the extension names. For csv, tsv and txt
 // the graph goes through a table of its own first, so the text is exactly
 // what Save weights writes.
