@@ -21,6 +21,7 @@ import io
 import os
 import subprocess
 import sys
+import warnings
 
 import igraph
 import networkx as nx
@@ -243,6 +244,13 @@ def from_igraph(g, attribute):
     return named_graph(names, {e.tuple: int(e["weight"]) for e in g.es})
 
 
+def quietly(read, path):
+    """read(path) without the warnings it gives for what the check expects."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", RuntimeWarning)
+        return read(path)
+
+
 def renamed(graph, names):
     """The graph with the names in `names` replaced by their values."""
     order, edges = graph
@@ -318,7 +326,7 @@ def check_writers(velorn, env, folder):
         # igraph returns GML's character references as they stand (with a
         # warning); NetworkX needs them, as it reads GML as ASCII.
         "gml": [lambda f: from_networkx(nx.read_gml(f)),
-                lambda f: from_igraph(igraph.Graph.Read_GML(f), "label")],
+                lambda f: from_igraph(quietly(igraph.Graph.Read_GML, f), "label")],
         "net": [lambda f: from_networkx(nx.Graph(nx.read_pajek(f))),
                 # igraph writes a quote in a name as \" as Velorn does, but
                 # its reader ends the name at that quote, its own files too.
