@@ -183,6 +183,21 @@ def check_steps(velorn, env, graph, w, start=None):
     return len(got) - 1
 
 
+def check_npz(path, w, want):
+    z = np.load(path)
+    assert np.array_equal(z["distances"], want), path
+    pred = z["predecessors"]
+    assert pred.dtype == np.int32 and pred.shape == want.shape, (path, pred.dtype)
+    n = len(w)
+    for r in range(n):
+        for c in range(n):
+            p = pred[r, c]
+            if r == c or np.isinf(want[r, c]):
+                assert p == -9999, (path, r, c, p)
+            else:
+                assert w[p, c] > 0 and want[r, p] + w[p, c] == want[r, c], (path, r, c, p)
+
+
 def check_arrays(velorn, env, folder):
     """--output .npy equals shortest_path; .npz adds predecessors that are
     SciPy's form (int32, 0-based, -9999 for none) and lie on shortest paths.
@@ -206,18 +221,7 @@ def check_arrays(velorn, env, folder):
         subprocess.run([velorn, "--floid", graph, "--labels", "no", "--output", npz], check=True, env=env)
         got = np.load(npy)
         assert got.dtype == np.float64 and np.array_equal(got, want), (k, np.argwhere(got != want)[:5])
-        z = np.load(npz)
-        assert np.array_equal(z["distances"], want), k
-        pred = z["predecessors"]
-        assert pred.dtype == np.int32 and pred.shape == want.shape, (k, pred.dtype)
-        n = len(w)
-        for r in range(n):
-            for c in range(n):
-                p = pred[r, c]
-                if r == c or np.isinf(want[r, c]):
-                    assert p == -9999, (k, r, c, p)
-                else:
-                    assert w[p, c] > 0 and want[r, p] + w[p, c] == want[r, c], (k, r, c, p)
+        check_npz(npz, w, want)
     print("cli: .npy and .npz equal SciPy on %d graphs" % len(graphs))
 
 
@@ -395,6 +399,9 @@ def window(folder):
     w = read_weights(os.path.join(folder, "weights.csv"))
     far, apart = check_all_pairs(os.path.join(folder, "floid.csv"), w)
     assert far > 0 and apart > 0, (far, apart)
+    want = expected(w)
+    assert np.array_equal(np.load(os.path.join(folder, "floid.npy")), want)
+    check_npz(os.path.join(folder, "floid.npz"), w, want)
     start = int(open(os.path.join(folder, "start.txt")).read())
     assert check_single_source(os.path.join(folder, "deikstra.csv"), w, start) > 0
     check_routes(os.path.join(folder, "routes.csv"), w, start)
