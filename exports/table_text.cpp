@@ -184,8 +184,9 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
     // NetworkX skips the line).
     std::vector<uint8_t> seen(static_cast<size_t>(n) + 1, 0);
     int32_t next = 1;  // the first vertex not yet written
+    // upTo may be n + 1, past the last vertex: every vertex left alone.
     auto appear = [&](int32_t upTo) {
-        for (; next <= upTo; ++next) {
+        for (; next <= std::min(upTo, n); ++next) {
             if (seen[static_cast<size_t>(next)]) continue;
             seen[static_cast<size_t>(next)] = 1;
             if (next < upTo) {
