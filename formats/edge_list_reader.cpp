@@ -1,5 +1,6 @@
 #include "formats/edge_list_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "formats/edge_lines.h"
@@ -32,8 +33,10 @@ Column columnOf(std::string_view name)
     return Column::Other;
 }
 
+constexpr size_t kNoColumn = static_cast<size_t>(-1);
+
 struct Columns {
-    size_t source = 0, target = 1, weight = 2;
+    size_t source = 0, target = 1, weight = 2;  // weight kNoColumn: unweighted
     size_t count = 3;  // fields a line has at least
     std::string_view sourceName, targetName, weightName;
     // The other columns' names, the first few of them, and how many in all.
@@ -44,6 +47,21 @@ struct Columns {
 // Names of ignored columns a note lists; the rest are counted.
 constexpr size_t kIgnoredShown = 8;
 
+// The first fields of a line, and how many it has: a line of a million
+// fields costs no more memory than one of a few.
+struct FirstFields {
+    static constexpr size_t kKept = 4;
+    std::string_view field[kKept];
+    size_t count = 0;
+    explicit FirstFields(std::string_view line)
+    {
+        forEachField(line, [&](std::string_view f) {
+            if (count < kKept) field[count] = f;
+            ++count;
+        });
+    }
+};
+
 // Read field by field: a header of a million columns costs no more memory
 // than one of three.
 bool findColumns(std::string_view line, Columns& c)
@@ -53,7 +71,9 @@ bool findColumns(std::string_view line, Columns& c)
     std::string_view name[4];
     bool seen[4] = {false, false, false, false};
     size_t k = 0;
+    std::string_view first;
     forEachField(line, [&](std::string_view f) {
+        if (k == 0) first = f;
         const Column col = columnOf(f);
         const int i = static_cast<int>(col);
         if (col != Column::Other && !seen[i]) {
@@ -64,10 +84,14 @@ bool findColumns(std::string_view line, Columns& c)
         }
         ++k;
     });
-    if (found != 3) return false;
-    c.source = idx[1], c.target = idx[2], c.weight = idx[3];
+    // Two columns alone, named by a word ("source,target", "from,to"), are
+    // an unweighted list; "a,b" may as well label a matrix.
+    const bool unweighted = found == 2 && !seen[3] && k == 2 && fileField(first).size() > 1;
+    if (found != 3 && !unweighted) return false;
+    c.source = idx[1], c.target = idx[2], c.weight = unweighted ? kNoColumn : idx[3];
     c.sourceName = name[1], c.targetName = name[2], c.weightName = name[3];
-    c.count = std::max({c.source, c.target, c.weight}) + 1;
+    c.count = std::max(c.source, c.target) + 1;
+    if (!unweighted) c.count = std::max(c.count, c.weight + 1);
     k = 0;
     forEachField(line, [&](std::string_view f) {
         if (k != c.source && k != c.target && k != c.weight && c.ignoredCount++ < kIgnoredShown)
@@ -79,7 +103,7 @@ bool findColumns(std::string_view line, Columns& c)
 
 bool isNumberField(std::string_view f)
 {
-    const NumberText n = readNumber(fileField(f), false);
+    const NumberText n = readFileNumber(fileField(f), false);
     return n.kind != NumberText::NotANumber;
 }
 
@@ -91,7 +115,7 @@ bool isEdgeListHeader(std::string_view line)
     return findColumns(line, c);
 }
 
-ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
+ReadOutcome readEdgeList(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     std::string_view firstLine;
     int64_t firstNumber = 0;
@@ -106,21 +130,19 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
     if (!header) {
         // A header with other names: it holds a field that is not a number
         // where the weight goes.
-        size_t count = 0;
-        std::string_view field[4];
+        const FirstFields first(firstLine);
         bool anyText = false;
         forEachField(firstLine, [&](std::string_view f) {
-            if (count < 4) field[count] = f;
-            ++count;
             if (!anyText) anyText = !isNumberField(f) && !fileField(f).empty();
         });
-        const bool weightIsNumber = count >= 3 && isNumberField(field[2]);
+        const bool weightIsNumber = first.count >= 3 && isNumberField(first.field[2]);
         if (anyText && !weightIsNumber) {
-            if (count == 3) {
+            if (first.count == 3) {
                 header = true;
-            } else if (count == 4 && fileField(field[0]).empty()) {
+                cols.sourceName = first.field[0], cols.targetName = first.field[1], cols.weightName = first.field[2];
+            } else if (first.count == 4 && fileField(first.field[0]).empty()) {
                 header = true;  // pandas: its index, then the columns
-                cols = {1, 2, 3, 4, field[1], field[2], field[3], {""}, 1};
+                cols = {1, 2, 3, 4, first.field[1], first.field[2], first.field[3], {""}, 1};
             } else {
                 throw GraphFileError(lineNo(firstNumber) +
                                      " is a header, but it does not say which columns hold the two vertices and the "
@@ -140,7 +162,8 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
                       " were read; " + list + (cols.ignoredCount == 1 ? " was" : " were") + " ignored.";
     }
     const bool plainColumns = cols.source == 0 && cols.target == 1 && cols.weight == 2;
-    const EdgeLineParser parse = [&](std::string_view line, int64_t number, EdgeLine& e) {
+    const EdgeLineParser parse = [&](std::string_view line, int64_t number, const EdgeSink& edge) {
+        EdgeLine e;
         // Nearly every line of a large list is three runs of digits and two
         // separators: split here, without the general rules.
         if (plainColumns) {
@@ -161,35 +184,56 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
             }
             if (k == 3 && p == end) {
                 e.u = run[0], e.v = run[1], e.w = run[2];
+                edge(e);
                 return true;
             }
         }
         // Only the columns read are kept: a line of a million fields costs
         // no more memory than one of three.
         const char sep = fieldSeparator(line);
-        size_t count = 0;
-        bool empty = true;
+        size_t count = 0, used = 0;
+        std::string_view firstField;
         forEachField(line, [&](std::string_view f) {
+            if (count == 0) firstField = f;
             if (count == cols.source) e.u = f;
             if (count == cols.target) e.v = f;
             if (count == cols.weight) e.w = f;
             ++count;
-            if (empty) empty = fileField(f).empty();
+            if (!fileField(f).empty()) used = count;
         });
-        if (empty) return false;
-        if (count < cols.count || (!header && count != 3))
+        if (used == 0) return false;
+        // A vertex without edges, as Velorn writes it: its id alone.
+        const size_t alone = header ? cols.source : 0;
+        if (used == 1 && count > alone && !fileField(alone == 0 ? firstField : e.u).empty()) {
+            e.u = alone == 0 ? firstField : e.u;
+            e.uField = alone + 1;
+            e.single = true;
+            edge(e);
+            return true;
+        }
+        if ((header && count < cols.count) || (!header && count != 3 && count != 2))
             throw GraphFileError(lineNo(number) + " has " + std::to_string(count) +
                                  (count == 1 ? " field" : " fields") + "; each line of an edge list holds " +
                                  (header ? "the columns of the header" : "two vertices and a weight"));
+        // Two fields without a header, or a header without a weight column:
+        // an unweighted list.
+        const bool weighted = cols.weight != kNoColumn && (header || count == 3);
+        if (!weighted) {
+            e.w = std::string_view();
+            e.decimalComma = false;
+            edge(e);
+            return true;
+        }
         e.uField = cols.source + 1;
         e.vField = cols.target + 1;
         e.wField = cols.weight + 1;
         e.decimalComma = sep == ';';
         if (fileField(e.w).empty()) throw GraphFileError(at(number, e.wField) + ": the weight is missing");
+        edge(e);
         return true;
     };
-    ReadOutcome out = readEdgeLines(text, GraphFormat::EdgeList, header ? 1 : 0, parse, control);
-    if (!ignoredNote.empty()) out.notes.insert(out.notes.begin(), ignoredNote);
+    ReadOutcome out = readEdgeLines(text, GraphFormat::EdgeList, header ? 1 : 0, parse, answers, control);
+    if (!ignoredNote.empty() && !out.question) out.notes.insert(out.notes.begin(), ignoredNote);
     return out;
 }
 

@@ -84,15 +84,10 @@ bool isCommentLine(std::string_view line)
 Words blankSeparatedWords(std::string_view line)
 {
     Words w;
-    size_t p = 0;
-    while (p < line.size() && w.count_ <= Words::kKept) {
-        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
-        const size_t s = p;
-        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
-        if (p == s) break;
-        if (w.count_ < Words::kKept) w.words_[w.count_] = line.substr(s, p - s);
-        ++w.count_;
-    }
+    forEachWord(line, [&](std::string_view word) {
+        if (w.count_ < Words::kKept) w.words_[w.count_] = word;
+        return ++w.count_ <= Words::kKept;
+    });
     return w;
 }
 

@@ -59,14 +59,17 @@ void forEachDataLine(std::string_view text, F&& f, SearchControl* control = null
     };
     forEachLine(
         text,
-        [&](std::string_view line) {
+        [&](std::string_view line, int64_t lines) {
             ++number;
+            // A row with line ends in a quoted field is numbered by its first line.
+            const int64_t first = number;
+            number += lines - 1;
             const size_t offset = static_cast<size_t>(line.data() - base);
             if (offset >= nextCheck) tick(offset);
             // A line that starts with a digit is data: most lines of a large file.
             const bool digit = !line.empty() && static_cast<unsigned>(line[0] - '0') < 10;
             if (!digit && (trimBlanks(line).empty() || isCommentLine(line))) return true;
-            return f(line, number);
+            return f(line, first);
         },
         tick);
 }
@@ -89,5 +92,20 @@ private:
 };
 
 Words blankSeparatedWords(std::string_view line);
+
+// f(word) for each word of a line separated by blanks and tabs, in order,
+// until f returns false: a line of a million words needs no list of them.
+template <class F>
+void forEachWord(std::string_view line, F&& f)
+{
+    size_t p = 0;
+    for (;;) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+        if (p == line.size()) return;
+        const size_t s = p;
+        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
+        if (!f(line.substr(s, p - s))) return;
+    }
+}
 
 }  // namespace velorn
