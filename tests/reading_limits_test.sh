@@ -43,11 +43,12 @@ run --weights "$out/line.csv"
 grep -q "line.csv: holds a matrix of 1 vertex; a graph needs at least 2" "$out/err" || fail "one-line file: $(cat "$out/err")"
 within "$bytes" "one-line file"
 # The same line after an edge-list header: the list's reader meets it,
-# reads its first three fields (the header's columns) and finds a loop.
+# reads its first three fields (the header's columns), finds a loop and
+# leaves it out with a note.
 { printf 'source,target,weight\n'; head -c $((bytes / 4)) "$out/line.csv"; } > "$out/list.csv"
 run --weights "$out/list.csv"
-[ "$status" -eq 1 ] || fail "edge list with a long line: exit $status"
-grep -q "line 2: an edge from vertex 1 to itself" "$out/err" || fail "edge list with a long line: $(cat "$out/err")"
+[ "$status" -eq 0 ] || fail "edge list with a long line: exit $status"
+grep -q "1 edge from a vertex to itself was ignored" "$out/err" || fail "edge list with a long line: $(cat "$out/err")"
 within "$bytes" "edge list with a long line"
 rm -f "$out/line.csv" "$out/list.csv"
 
