@@ -222,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CsvCase{"Tab", "a\tb", '\t', "\"a\tb\""}, CsvCase{"Quote", "say \"hi\"", ',', "\"say \"\"hi\"\"\""},
                       CsvCase{"LineEnd", "a\nb", ',', "\"a\nb\""}, CsvCase{"Return", "a\rb", '\t', "\"a\rb\""},
                       CsvCase{"BlankBefore", " a", ',', "\" a\""}, CsvCase{"BlankAfter", "a ", '\t', "\"a \""},
-                      CsvCase{"TabAfter", "a\t", ',', "\"a\t\""}),
+                      CsvCase{"TabAfter", "a\t", ',', "\"a\t\""},
+                      // A tab or a semicolon would make a reader split a row of commas at it.
+                      CsvCase{"TabAmongCommas", "a\tb", ',', "\"a\tb\""}, CsvCase{"SemicolonAmongCommas", "x;y", ',', "\"x;y\""},
+                      // A line that starts with it would be a comment.
+                      CsvCase{"CommentMark", "#a", '\t', "\"#a\""}, CsvCase{"PercentMark", "%a", ',', "\"%a\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 

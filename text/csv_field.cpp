@@ -10,9 +10,13 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool needsQuotes(std::string_view field, char sep)
 {
+    // A tab, or a semicolon, in a row of commas would make a reader split
+    // the row at it instead (text_fields.h).
     for (char c : field)
-        if (c == sep || c == '"' || c == '\r' || c == '\n') return true;
-    return !field.empty() && (isBlank(field.front()) || isBlank(field.back()));
+        if (c == sep || c == '"' || c == '\r' || c == '\n' || (sep == ',' && (c == '\t' || c == ';'))) return true;
+    // "#" or "%" first would make the line a comment where the field starts it.
+    return !field.empty() && (isBlank(field.front()) || isBlank(field.back()) || field.front() == '#' ||
+                              field.front() == '%');
 }
 
 std::string quotedField(std::string_view field)

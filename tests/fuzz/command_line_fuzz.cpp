@@ -261,9 +261,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     // A second reading of the same file, as the program reads it.
-    std::optional<bool> answer;
-    if (labels == 1 || labels == 2) answer = labels == 1;
-    const velorn::WeightsFile w = velorn::readWeightsFile(input, answer);
+    velorn::ReadAnswers answers;
+    if (labels == 1 || labels == 2) answers.labels = labels == 1;
+    const velorn::WeightsFile w = velorn::readWeightsFile(input, answers);
     FUZZ_CHECK(w.error.empty(), what + ": read again, fails: " + w.error);
     const std::string text = output.empty() || output == "/dev/stdout" ? r.out : fileContents(outPath).value_or("");
     const int32_t n = w.graph.n;

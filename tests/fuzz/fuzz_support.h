@@ -132,8 +132,7 @@ inline DrawnGraph drawGraph(FuzzedDataProvider& in, int32_t maxN)
                                             : in.ConsumeIntegralInRange<uint16_t>(1, 9999);
         if (a != b) builder.add(a, b, w);
     }
-    PairConflict conflict;
-    d.graph = builder.finish(n, conflict);  // the first weight of a pair given twice stays
+    d.graph = builder.finish(n);  // the smallest weight of a pair given twice stays
     const int mode = in.ConsumeIntegralInRange<int>(0, 2);  // none, all, some
     if (mode == 0) return d;
     std::vector<std::string> names(static_cast<size_t>(n));
