@@ -512,6 +512,9 @@ TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
         {"DecimalNames", {"1.5", "2", "x"}, ',', true, nullptr},
         {"NumbersWithGaps", {"10", "20", "30"}, ',', true, nullptr},
         {"SameNumberTwoSpellings", {"1", "01", "a"}, ',', true, nullptr},
+        // Quoted to keep what a reader would change: blanks, a tab, a comment mark.
+        {"QuotedNames", {" pad ", "tab\there", "#hash"}, ',', true, nullptr},
+        {"QuotedNamesInTabs", {"%pct", "x;y", " b"}, '\t', true, nullptr},
         {"OwnNumbers", {"1", "2", "3"}, ',', true, nullptr},
         {"NoEdgeName", {"a", "-", "c"}, ',', true, "named \"-\", which a matrix reads as no edge"},
         {"NumbersInAnotherOrder", {"2", "1", "3"}, ',', true, "the numbers 1 to 3 in another order"},

@@ -21,14 +21,14 @@ std::string_view fileField(std::string_view f)
 std::string nameOfField(std::string_view raw)
 {
     const std::string_view t = trimBlanks(raw);
-    const std::string_view f = fileField(raw);
-    std::string out(f);
-    if (t.size() >= 2 && t.front() == '"') {
-        out.clear();
-        for (size_t k = 0; k < f.size(); ++k) {
-            out += f[k];
-            if (f[k] == '"' && k + 1 < f.size() && f[k + 1] == '"') ++k;
-        }
+    if (t.size() < 2 || t.front() != '"' || t.back() != '"') return std::string(fileField(raw));
+    // Inside double quotes every character is the name's, blanks around
+    // too: a writer quotes a name just to keep them.
+    const std::string_view f = t.substr(1, t.size() - 2);
+    std::string out;
+    for (size_t k = 0; k < f.size(); ++k) {
+        out += f[k];
+        if (f[k] == '"' && k + 1 < f.size() && f[k + 1] == '"') ++k;
     }
     return out;
 }

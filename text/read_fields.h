@@ -20,8 +20,8 @@ std::string_view trimBlanks(std::string_view s);
 // Blanks around it and one pair of quotes (double or single) removed.
 std::string_view fileField(std::string_view f);
 
-// A name as a file writes it: fileField, and inside double quotes a
-// doubled quote is one quote (CSV).
+// A name as a file writes it: fileField, but inside double quotes every
+// character, blanks around too, a doubled quote being one quote (CSV).
 std::string nameOfField(std::string_view f);
 
 // Quoted for a message, long ones cut.
