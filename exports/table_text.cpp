@@ -118,7 +118,8 @@ bool looksLabelled(const CellStore& cells, int32_t n)
 // Names a matrix cannot give back are refused before anything is
 // written: one that reads as "no edge", or names that are all the numbers
 // 1 .. n or 0 .. n - 1, which open as vertex numbers, not as names.
-void checkMatrixNames(const VertexNames& names, int32_t n)
+// Returns whether the names say more than the vertices' own numbers.
+bool checkMatrixNames(const VertexNames& names, int32_t n)
 {
     std::vector<int64_t> values;
     bool ownNumbers = true;
@@ -132,7 +133,8 @@ void checkMatrixNames(const VertexNames& names, int32_t n)
         if (t.whole() && t.value >= 0) values.push_back(t.value);
         ownNumbers &= label == std::to_string(k);
     }
-    if (ownNumbers || values.size() != static_cast<size_t>(n)) return;
+    if (ownNumbers) return false;
+    if (values.size() != static_cast<size_t>(n)) return true;
     std::sort(values.begin(), values.end());
     for (const int64_t first : {1, 0}) {
         bool run = true;
@@ -143,6 +145,7 @@ void checkMatrixNames(const VertexNames& names, int32_t n)
                                      " in another order or spelling, which a matrix opens as vertex numbers; save as "
                                      "GraphML, GML or Pajek, which keep them as names");
     }
+    return true;
 }
 
 }  // namespace
@@ -151,9 +154,11 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
                        char sep)
 {
     checkWritable(input, n, control);
-    if (!names.empty()) checkMatrixNames(names, n);
+    // Names that are the vertices' own numbers are left out: labels that
+    // say nothing more would only raise the question whether they are labels.
+    const bool named = !names.empty() && checkMatrixNames(names, n);
     const CellStore& cells = input.cells();
-    const bool labels = !names.empty() || looksLabelled(cells, n);
+    const bool labels = named || looksLabelled(cells, n);
     std::vector<std::string> label;
     if (labels) {
         bool allNumbers = true;
@@ -164,7 +169,7 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
         // Names that all look like numbers need a corner that is no number,
         // or they would open as vertex numbers.
         Buffered head(out);
-        if (allNumbers && !names.empty()) head.put("vertex");
+        if (allNumbers && named) head.put("vertex");
         for (int32_t k = 1; k <= n; ++k) {
             head.put(sep);
             head.put(label[static_cast<size_t>(k - 1)]);
