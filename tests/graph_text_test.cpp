@@ -515,6 +515,7 @@ TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
         // Quoted to keep what a reader would change: blanks, a tab, a comment mark.
         {"QuotedNames", {" pad ", "tab\there", "#hash"}, ',', true, nullptr},
         {"QuotedNamesInTabs", {"%pct", "x;y", " b"}, '\t', true, nullptr},
+        {"NamesThatLookLikeMarkup", {"<n>", "{a}", "[b]"}, '\t', true, nullptr},
         {"OwnNumbers", {"1", "2", "3"}, '\t', true, nullptr},
         {"NoEdgeName", {"a", "-", "c"}, ',', true, "named \"-\", which a matrix reads as no edge"},
         {"NumbersInAnotherOrder", {"2", "1", "3"}, ',', true, "the numbers 1 to 3 in another order"},

@@ -14,9 +14,13 @@ bool needsQuotes(std::string_view field, char sep)
     // the row at it instead (text_fields.h).
     for (char c : field)
         if (c == sep || c == '"' || c == '\r' || c == '\n' || (sep == ',' && (c == '\t' || c == ';'))) return true;
-    // "#" or "%" first would make the line a comment where the field starts it.
-    return !field.empty() && (isBlank(field.front()) || isBlank(field.back()) || field.front() == '#' ||
-                              field.front() == '%');
+    // "#" or "%" first would make the line a comment where the field starts
+    // it; "<", "{" or "[" first would make a file that starts with it look
+    // like XML or JSON.
+    if (field.empty()) return false;
+    const char first = field.front();
+    return isBlank(first) || isBlank(field.back()) || first == '#' || first == '%' || first == '<' || first == '{' ||
+           first == '[';
 }
 
 std::string quotedField(std::string_view field)
