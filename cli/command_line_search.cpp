@@ -20,7 +20,7 @@ namespace velorn {
 
 const char kSearchUsage[] =
     "       Velorn --floid FILE [--output OUT] [--as-shown | --steps] [--labels yes|no]\n"
-    "       Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps] [--labels yes|no]\n";
+    "       Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps [--textbook]] [--labels yes|no]\n";
 
 namespace {
 
@@ -31,6 +31,7 @@ struct SearchArgs {
     const char* output = nullptr;
     bool asShown = false;
     bool steps = false;
+    bool textbook = false;  // the steps of textbook Dijkstra, not the scan's
     std::optional<bool> labels;
     std::string error;
 };
@@ -61,6 +62,8 @@ SearchArgs parse(int argc, char* argv[])
             a.asShown = true;
         } else if (arg == "--steps") {
             a.steps = true;
+        } else if (arg == "--textbook") {
+            a.textbook = true;
         } else if (arg == "--labels") {
             const char* v = value(k, "yes or no");
             if (!v) break;
@@ -88,6 +91,8 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
         if (const std::optional<int32_t> v = tryParseInt(a.start)) startVertex = *v;
     std::string error = a.error;
     if (error.empty() && a.steps && a.asShown) error = "--steps and --as-shown write different files; choose one";
+    if (error.empty() && a.textbook && (a.allPairs || !a.steps))
+        error = "--textbook writes the steps of textbook Dijkstra: use it with --deikstra START FILE --steps";
     if (error.empty() && a.start && startVertex < 1)
         error = std::string("the start vertex must be a vertex number, not \"") + a.start + "\"";
     if (!error.empty()) {
@@ -109,6 +114,7 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
             const TableWeights weights(t.StringGrid1.cells(), n);
             writeOutput(a.output, [&](TextSink& sink) {
                 if (a.allPairs) writeAllPairsStepsCsv(weights, sink);
+                else if (a.textbook) writeTextbookStepsCsv(weights, startVertex, sink);
                 else writeSingleSourceStepsCsv(weights, startVertex, sink);
             });
             return 0;

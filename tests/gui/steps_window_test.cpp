@@ -101,12 +101,13 @@ private slots:
         window->show();
         deikstra(4, 1);
         window->setStep(1);
-        QCOMPARE(window->caption(), QStringLiteral("Pass 1, scanning vertex 1: 2 improved"));
+        QCOMPARE(window->caption(), QStringLiteral("Pass 1: 1 is the start, so it is scanned first; 2 gets 5 "
+                                                   "through 1 (was unreached), 3 gets 1 through 1 (was unreached)"));
         QCOMPARE(window->cellText(1, 0), QStringLiteral("~ \u2192 5"));
         QCOMPARE(window->cellText(1, 2), QStringLiteral("pending"));
         QCOMPARE(window->cellText(0, 2), QStringLiteral("scanned"));
         expectLastStepIsTheResult(4, false);
-        QVERIFY(window->caption().endsWith(QStringLiteral("finds no pending vertex: the search ends")));
+        QVERIFY(window->caption().endsWith(QStringLiteral("so no vertex is pending: the search ends")));
 
         // A random graph of 40 vertices, both searches.
         std::mt19937 rng(3);
