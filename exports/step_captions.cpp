@@ -214,7 +214,8 @@ const StepRule& textbookRule()
             "while the queue is not empty:",
             "  settle u, the queued vertex of smallest label (smaller number on a tie)",
             "  for each neighbour v of u not settled, in increasing order:",
-            "    if label(u) + w(u, v) < label(v): label(v) := label(u) + w(u, v); from(v) := u; v joins the queue",
+            "    if label(u) + w(u, v) < label(v):",
+            "      label(v) := label(u) + w(u, v); from(v) := u; v is in the queue",
             "the settled labels are the distances; the rest are unreachable",
         }};
     return rule;
@@ -236,8 +237,8 @@ int scanRuleLine(const SingleSourceSteps& steps, int32_t s)
 int textbookRuleLine(const TextbookSteps& steps, int32_t s)
 {
     if (s == 0) return 0;
-    if (steps.settled(s) == 0) return 5;
-    return steps.improvementCount(s) ? 4 : 2;
+    if (steps.settled(s) == 0) return 6;
+    return steps.improvementCount(s) ? 5 : 2;
 }
 
 }  // namespace velorn

@@ -347,10 +347,9 @@ velorn::StepsWindow* TForm1::ensureStepsWindow()
         source.input = [this]() -> const velorn::Table& { return tables.StringGrid1; };
         source.names = [this]() -> const velorn::VertexNames& { return tables.names(); };
         steps_ = std::make_unique<velorn::StepsWindow>(source, this);
-        connect(steps_.get(), &velorn::StepsWindow::stepShown, this,
-                [this](int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
-                    if (graph_) graph_->showStep(vertex, pairs);
-                });
+        connect(steps_.get(), &velorn::StepsWindow::stepShown, this, [this](const velorn::StepMarks& marks) {
+            if (graph_) graph_->showStep(marks);
+        });
         stepsSubscription_ = tables.subscribe(velorn::Rank::Pictures, [this](const velorn::DocumentChange&) {
             if (steps_) steps_->followChanges();
         });

@@ -57,6 +57,10 @@ void GraphCanvas::graphChanged()
 {
     // Only marked: the next paint or question reads the graph again.
     scene_.graphChanged();
+    if (!step_.empty()) {
+        step_ = {};
+        update();
+    }
     if (layoutDirty_) return;
     layoutDirty_ = true;
     if (isVisible()) {
@@ -220,13 +224,16 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
     const bool thin = mode == GraphScene::Regime::ThinEdges;
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    // The tree after "Deikstra", then the path over everything.
+    // The tree after "Deikstra" (or of the labels at the shown step), then
+    // the path over everything.
     const double wide = thin ? 2.0 : 3.0;
-    if (!treeFrom.empty()) {
+    const bool stepTree = step_.tree.size() == static_cast<size_t>(vertexCount()) + 1;
+    const std::vector<int32_t>& tree = stepTree ? step_.tree : treeFrom;
+    if (!tree.empty()) {
         p.setPen(QPen(kTreeColor, wide, Qt::SolidLine, Qt::RoundCap));
-        for (int32_t v = 1; v < static_cast<int32_t>(treeFrom.size()); ++v)
-            if (treeFrom[v] && scene_.shows(v) && scene_.shows(treeFrom[v]))
-                p.drawLine(QLineF(toScreen(pos_[treeFrom[v]]), toScreen(pos_[v])));
+        for (int32_t v = 1; v < static_cast<int32_t>(tree.size()); ++v)
+            if (tree[v] > 0 && scene_.shows(v) && scene_.shows(tree[v]))
+                p.drawLine(QLineF(toScreen(pos_[tree[v]]), toScreen(pos_[v])));
     }
     std::vector<bool> onPath(static_cast<size_t>(vertexCount()) + 1, false);
     if (path.kind == GraphPath::Found) {
@@ -237,9 +244,9 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
     }
 
     // The shown step of the steps window, over the path: its pairs dashed.
-    if (!stepPairs_.empty()) {
+    if (!step_.pairs.empty()) {
         QVector<QLineF> lines;
-        for (const auto& [a, b] : stepPairs_)
+        for (const auto& [a, b] : step_.pairs)
             if (a <= vertexCount() && b <= vertexCount() && scene_.shows(a) && scene_.shows(b))
                 lines.append(QLineF(toScreen(pos_[a]), toScreen(pos_[b])));
         // A pivot can lower thousands of pairs: then thin plain lines, in
@@ -265,7 +272,8 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
     for (int32_t v : shown) {
         const QPointF c = toScreen(pos_[v]);
         if (!visible.contains(c)) continue;
-        const bool unreached = !unreachedSet.empty() && unreachedSet[v];
+        const bool unreached = stepTree ? step_.tree[v] == StepMarks::kNotReached
+                                        : !unreachedSet.empty() && unreachedSet[v];
         QColor fill = onPath[v] ? kPathFill : unreached ? kUnreachedFill : kVertexFill;
         if (thin && !onPath[v] && !unreached) fill = kVertexLine;
         p.setBrush(fill);
@@ -281,7 +289,7 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
             p.setPen(QPen(kPathColor, 2));
             p.drawEllipse(c, r + 3, r + 3);
         }
-        if (v == stepVertex_) {
+        if (v == step_.vertex) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(kStepColor, 3));
             p.drawEllipse(c, r + 4, r + 4);
@@ -465,10 +473,9 @@ void GraphCanvas::clearChoice()
     choiceChanged();
 }
 
-void GraphCanvas::showStep(int32_t vertex, std::vector<std::pair<int32_t, int32_t>> pairs)
+void GraphCanvas::showStep(StepMarks marks)
 {
-    stepVertex_ = vertex;
-    stepPairs_ = std::move(pairs);
+    step_ = std::move(marks);
     update();
 }
 

@@ -117,13 +117,8 @@ QString GraphWindow::vertexLabel(int32_t v) const { return QString::fromStdStrin
 void GraphWindow::pickVertex(int32_t v) { canvas_->pick(v); }
 void GraphWindow::clearChoice() { canvas_->clearChoice(); }
 
-void GraphWindow::showStep(int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs)
-{
-    canvas_->showStep(vertex, pairs);
-}
-
-int32_t GraphWindow::stepVertex() const { return canvas_->stepVertex(); }
-const std::vector<std::pair<int32_t, int32_t>>& GraphWindow::stepPairs() const { return canvas_->stepPairs(); }
+void GraphWindow::showStep(const StepMarks& marks) { canvas_->showStep(marks); }
+const StepMarks& GraphWindow::stepMarks() const { return canvas_->stepMarks(); }
 int32_t GraphWindow::pickedVertex() const { return canvas_->scene().picked(); }
 void GraphWindow::fit() { canvas_->fit(); }
 int32_t GraphWindow::focusVertex() const { return canvas_->focusVertex(); }

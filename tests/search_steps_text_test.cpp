@@ -132,11 +132,12 @@ TEST(SearchStepsText, RuleLineFollowsTheStep)
               (std::vector<int>{0, 5, 6, 7}));
     EXPECT_EQ((std::vector<int>{textbookRuleLine(textbook, 0), textbookRuleLine(textbook, 1),
                                 textbookRuleLine(textbook, 5), textbookRuleLine(textbook, 9)}),
-              (std::vector<int>{0, 4, 2, 5}));
+              (std::vector<int>{0, 5, 2, 6}));
     EXPECT_NE(scanRule().lines[5].find("label(u) := label(v) + w"), std::string::npos);
+    EXPECT_NE(textbookRule().lines[5].find("label(v) := label(u) + w(u, v)"), std::string::npos);
     EXPECT_NE(textbookRule().lines[2].find("smallest label"), std::string::npos);
     EXPECT_EQ(scanRule().lines.size(), 8u);
-    EXPECT_EQ(textbookRule().lines.size(), 6u);
+    EXPECT_EQ(textbookRule().lines.size(), 7u);
 }
 
 // A strict reading of the page: every tag closed in order; returns the

@@ -618,8 +618,8 @@ void GraphWindowTest::followsTheStepsWindow()
     QTest::keyClick(steps->view(), Qt::Key_Right);
     QTest::keyClick(steps->view(), Qt::Key_Right);
     QCOMPARE(steps->step(), 2);
-    QCOMPARE(g->stepVertex(), 2);
-    QVERIFY(!g->stepPairs().empty());
+    QCOMPARE(g->stepMarks().vertex, 2);
+    QVERIFY(!g->stepMarks().pairs.empty());
     const QColor stepColor(150, 40, 170);
     QImage image = picture(g);
     const double r = g->vertexRadius();
@@ -629,13 +629,13 @@ void GraphWindowTest::followsTheStepsWindow()
 
     // A graph window opened after the step was shown follows it too.
     g->hide();
-    g->showStep(0, {});
+    g->showStep({});
     f.form->showGraph();
-    QCOMPARE(g->stepVertex(), 2);
+    QCOMPARE(g->stepMarks().vertex, 2);
 
     QTest::keyClick(steps->view(), Qt::Key_Escape);
     QVERIFY(!steps->isVisible());
-    QCOMPARE(g->stepVertex(), 0);
+    QCOMPARE(g->stepMarks().vertex, 0);
     QVERIFY(!colourNear(picture(g), g->vertexPosition(2) + QPointF(r + 4, 0), stepColor));
 
     // A new search replaces the steps: "Deikstra" from vertex 2, scans.
