@@ -197,13 +197,32 @@ void GraphCanvas::drawWeights(QPainter& p, const QRectF& visible)
     f.setPixelSize(10);
     p.setFont(f);
     const QFontMetrics fm(f);
+    // Each weight on its own edge where no other weight covers it (two
+    // diameters of a circle share their middle); one that finds no such
+    // place waits for the zoom to make room.
+    std::vector<LineLabel> labels;
+    std::vector<QString> texts;
+    std::vector<QRectF> boxes;
     for (const GraphScene::Edge& e : scene_.edges()) {
-        const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
-        if (!visible.contains(mid)) continue;
-        const QString text = QString::number(e.w);
-        QRectF box = fm.boundingRect(text);
-        box.moveCenter(mid);
-        drawOnHalo(p, box, text, kWeightColor);
+        const QPointF a = toScreen(pos_[e.u]), b = toScreen(pos_[e.v]);
+        if (!visible.contains((a + b) / 2)) continue;
+        texts.push_back(QString::number(e.w));
+        QRectF box = fm.boundingRect(texts.back()).adjusted(-2, -1, 2, 1);  // the halo's
+        boxes.push_back(box);
+        labels.push_back({{a.x(), a.y()}, {b.x(), b.y()}, box.width(), box.height()});
+    }
+    std::vector<LayoutPoint> discs;
+    for (int32_t v : scene_.shown()) {
+        const QPointF c = toScreen(pos_[v]);
+        if (visible.contains(c)) discs.push_back({c.x(), c.y()});
+    }
+    const std::vector<std::optional<LayoutPoint>> at = placeLineLabels(labels, discs, vertexRadius());
+    weightBoxes_.clear();
+    for (size_t k = 0; k < labels.size(); ++k) {
+        if (!at[k]) continue;
+        boxes[k].moveCenter(QPointF(at[k]->x, at[k]->y));
+        drawOnHalo(p, boxes[k].adjusted(2, 1, -2, -1), texts[k], kWeightColor);
+        weightBoxes_.push_back(boxes[k]);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <cstdint>
@@ -50,6 +51,9 @@ public:
     // weights change, since it belongs to the graph it was recorded on.
     void showStep(StepMarks marks);
     const StepMarks& stepMarks() const { return step_; }
+    // The boxes of the weights as last drawn, halo included, in canvas
+    // coordinates.
+    const std::vector<QRectF>& weightBoxes() const { return weightBoxes_; }
 
     // The graph over `area`, white beneath. `onScreen`: the edges may come
     // from the layer kept for the screen.
@@ -109,6 +113,7 @@ private:
     int32_t focus_ = 0;
 
     StepMarks step_;
+    std::vector<QRectF> weightBoxes_;
 
     // View.
     double scale_ = 100;

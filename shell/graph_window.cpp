@@ -119,6 +119,7 @@ void GraphWindow::clearChoice() { canvas_->clearChoice(); }
 
 void GraphWindow::showStep(const StepMarks& marks) { canvas_->showStep(marks); }
 const StepMarks& GraphWindow::stepMarks() const { return canvas_->stepMarks(); }
+const std::vector<QRectF>& GraphWindow::weightBoxes() const { return canvas_->weightBoxes(); }
 int32_t GraphWindow::pickedVertex() const { return canvas_->scene().picked(); }
 void GraphWindow::fit() { canvas_->fit(); }
 int32_t GraphWindow::focusVertex() const { return canvas_->focusVertex(); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <cstdint>
@@ -70,6 +71,8 @@ public:
     // the weights change.
     void showStep(const StepMarks& marks);
     const StepMarks& stepMarks() const;
+    // Where the weights were last drawn (their boxes, on the canvas).
+    const std::vector<QRectF>& weightBoxes() const;
     int32_t pickedVertex() const;
 
     // Whole graph in view.

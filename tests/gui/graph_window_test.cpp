@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,8 @@ private slots:
     void accessibleVertices();
     void closingKeepsTheLayout();
     void followsTheStepsWindow();
+    void stepTreeAndMarksGoWithTheGraph();
+    void weightsDoNotCoverEachOther();
 };
 
 void GraphWindowTest::opensBesideWithCtrlGAndFollowsChanges()
@@ -648,6 +651,134 @@ void GraphWindowTest::followsTheStepsWindow()
     steps->last();
     for (int row = 1; row <= 5; ++row)
         QCOMPARE(steps->cellText(row - 1, 0).section(kArrow, -1), at(f.t.StringGrid2, 1, row));
+}
+
+void GraphWindowTest::stepTreeAndMarksGoWithTheGraph()
+{
+    Fixture f;
+    // 1 -5- 2, 1 -1- 3 -1- 2, 2 -1- 4: the scan reaches 2 through 1 first.
+    f.typeWeight(2, 1, "5");
+    f.typeWeight(3, 1, "1");
+    f.typeWeight(3, 2, "1");
+    f.typeWeight(4, 2, "1");
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    f.click(f.form->Deikstra);
+    GraphWindow* g = openGraph(f);
+    backToMain(f);
+    f.key(Qt::Key_T, Qt::ControlModifier);
+    velorn::StepsWindow* steps = f.form->stepsWindow();
+    QVERIFY(steps && steps->isVisible());
+    steps->activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == steps);
+
+    // After the first scan 4 is not yet reached; after the second (of 2,
+    // which reaches 4) the tree is 1-2, 1-3 and 2-4.
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QImage image = picture(g);
+    QVERIFY(colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    image = picture(g);
+    QVERIFY(colourNear(image, alongEdge(g, 1, 2), kTreeColor));
+    QVERIFY(colourNear(image, alongEdge(g, 1, 3), kTreeColor));
+    QVERIFY(!colourNear(image, alongEdge(g, 3, 2), kTreeColor));
+    QVERIFY(!colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    // At the end, the final tree: 2 through 3.
+    QTest::keyClick(steps->view(), Qt::Key_End);
+    image = picture(g);
+    QVERIFY(!colourNear(image, alongEdge(g, 1, 2), kTreeColor));
+    QVERIFY(colourNear(image, alongEdge(g, 3, 2), kTreeColor));
+    QVERIFY(colourNear(image, alongEdge(g, 2, 4), kTreeColor));
+    // Textbook Dijkstra settles 3 second and moves 2 under it at once (the
+    // dashed improvement), while 4 waits for 2 to settle.
+    steps->setMode(velorn::StepsMode::Textbook);
+    QTest::keyClick(steps->view(), Qt::Key_Home);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    image = picture(g);
+    QVERIFY(!colourNear(image, alongEdge(g, 1, 2), kTreeColor));
+    QVERIFY(colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    image = picture(g);
+    QVERIFY(colourNear(image, alongEdge(g, 3, 2), kTreeColor));
+    QVERIFY(!colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    steps->setMode(velorn::StepsMode::Scan);
+
+    // A new graph pasted: the old step's marks are gone, also on the next step.
+    QTest::keyClick(steps->view(), Qt::Key_Home);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QVERIFY(!g->stepMarks().empty());
+    backToMain(f);
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    QApplication::clipboard()->setText(QStringLiteral("\t7\n7\t\n"));  // 5 vertices, only 1-2
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(g->stepMarks().empty());
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QVERIFY(g->stepMarks().empty());
+    const QColor stepColor(150, 40, 170);
+    image = picture(g);
+    QVERIFY(!colourNear(image, alongEdge(g, 1, 3), stepColor));
+    QVERIFY(!colourNear(image, g->vertexPosition(1) + QPointF(g->vertexRadius() + 4, 0), stepColor));
+}
+
+void GraphWindowTest::weightsDoNotCoverEachOther()
+{
+    // On a circle of 6, edges 1-4, 2-5 and 3-6 are diameters: their middles
+    // meet at the centre.
+    const std::vector<velorn::LayoutPoint> c = velorn::layoutGraph(6, {});
+    std::vector<velorn::LineLabel> labels;
+    for (int u = 1; u <= 3; ++u) labels.push_back({c[u], c[u + 3], 0.2, 0.1});
+    const std::vector<std::optional<velorn::LayoutPoint>> at =
+        velorn::placeLineLabels(labels, std::vector<velorn::LayoutPoint>(c.begin() + 1, c.end()), 0.1);
+    QVERIFY(at[0] && at[1] && at[2]);
+    QCOMPARE(at[0]->x, (c[1].x + c[4].x) / 2);  // the first keeps the middle
+    for (size_t a = 0; a < at.size(); ++a) {
+        for (size_t b = a + 1; b < at.size(); ++b)
+            QVERIFY2(std::abs(at[a]->x - at[b]->x) >= 0.2 || std::abs(at[a]->y - at[b]->y) >= 0.1,
+                     qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+        for (int v = 1; v <= 6; ++v)
+            QVERIFY(std::abs(at[a]->x - c[v].x) >= 0.2 || std::abs(at[a]->y - c[v].y) >= 0.15);
+    }
+    // Where a line has no free place, its label is left out, not stacked.
+    const velorn::LineLabel shortLine{{0, 0}, {0.3, 0}, 0.2, 0.1};
+    const std::vector<std::optional<velorn::LayoutPoint>> same = velorn::placeLineLabels({shortLine, shortLine}, {}, 0.1);
+    QVERIFY(same[0] && !same[1]);
+
+    // In the window: weights of 2-5 and 3-6 (and of every other edge) apart.
+    Fixture f;
+    f.typeCount("6");
+    f.typeWeight(5, 2, "7");
+    f.typeWeight(6, 3, "8");
+    f.typeWeight(2, 1, "3");
+    f.typeWeight(4, 1, "9");
+    GraphWindow* g = openGraph(f);
+    picture(g);
+    const std::vector<QRectF>& boxes = g->weightBoxes();
+    QCOMPARE(boxes.size(), size_t(4));
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) QVERIFY(!boxes[a].intersects(boxes[b]));
+
+    // Every pair of 9 vertices joined, in a small window: crowded, still apart.
+    QString rows;
+    for (int i = 1; i <= 9; ++i) {
+        QStringList row;
+        for (int j = 1; j <= 9; ++j) row << (i == j ? QString() : QString::number(100 + i * j));
+        rows += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    backToMain(f);
+    f.typeCount("9");
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    QApplication::clipboard()->setText(rows);
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    g->resize(g->minimumSize());
+    g->fit();
+    picture(g);
+    QCOMPARE(::at(f.t.StringGrid1, 9, 8), QStringLiteral("172"));
+    QVERIFY(!g->weightBoxes().empty());
+    for (size_t a = 0; a < g->weightBoxes().size(); ++a)
+        for (size_t b = a + 1; b < g->weightBoxes().size(); ++b)
+            QVERIFY(!g->weightBoxes()[a].intersects(g->weightBoxes()[b]));
 }
 
 QTEST_MAIN(GraphWindowTest)
