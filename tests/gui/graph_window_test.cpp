@@ -80,6 +80,18 @@ void backToMain(Fixture& f)
         qWarning("main window did not become active");
 }
 
+// Ctrl+T from the main window; the steps window shown and asked to be
+// active (the offscreen platform activates windows late), or null.
+velorn::StepsWindow* openSteps(Fixture& f)
+{
+    backToMain(f);
+    f.key(Qt::Key_T, Qt::ControlModifier);
+    velorn::StepsWindow* steps = f.form->stepsWindow();
+    if (!steps || !steps->isVisible()) return nullptr;
+    steps->activateWindow();
+    return steps;
+}
+
 QImage picture(GraphWindow* g)
 {
     return g->canvas()->grab().toImage();
@@ -603,12 +615,8 @@ void GraphWindowTest::followsTheStepsWindow()
     QVERIFY(!f.form->stepsWindow() || !f.form->stepsWindow()->isVisible());
     f.click(f.form->Floid);
     GraphWindow* g = openGraph(f);
-    backToMain(f);
-    f.key(Qt::Key_T, Qt::ControlModifier);
-    velorn::StepsWindow* steps = f.form->stepsWindow();
-    QVERIFY(steps && steps->isVisible());
-    // The offscreen platform activates windows late.
-    steps->activateWindow();
+    velorn::StepsWindow* steps = openSteps(f);
+    QVERIFY(steps);
     QTRY_VERIFY(QApplication::activeWindow() == steps);
     QCOMPARE(steps->stepCount(), 6);
     QTest::keyClick(steps->view(), Qt::Key_End);
@@ -664,11 +672,8 @@ void GraphWindowTest::stepTreeAndMarksGoWithTheGraph()
     f.clickCell(f.form->StringGrid1, 1, 1);
     f.click(f.form->Deikstra);
     GraphWindow* g = openGraph(f);
-    backToMain(f);
-    f.key(Qt::Key_T, Qt::ControlModifier);
-    velorn::StepsWindow* steps = f.form->stepsWindow();
-    QVERIFY(steps && steps->isVisible());
-    steps->activateWindow();
+    velorn::StepsWindow* steps = openSteps(f);
+    QVERIFY(steps);
     QTRY_VERIFY(QApplication::activeWindow() == steps);
 
     // After the first scan 4 is not yet reached; after the second (of 2,
