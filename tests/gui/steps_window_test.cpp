@@ -215,6 +215,7 @@ private slots:
         QFile h(html);
         QVERIFY(h.open(QIODevice::ReadOnly));
         QCOMPARE(h.readAll().count("<table>"), 4);
+        h.close();
 
         // "Deikstra" saves the way it is shown.
         deikstra(3, 1);
@@ -224,6 +225,19 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("step,settled,distance,vertex,before,after\n1,1,0,2,,4\n2,2,4,3,,9\n"
                                          "3,3,9,,,\n"));
         f.close();
+        QVERIFY(window->saveSteps(html));
+        QVERIFY(h.open(QIODevice::ReadOnly));
+        QVERIFY(h.readAll().contains("textbook Dijkstra from vertex 1"));
+        h.close();
+        window->setMode(StepsMode::Scan);
+        QVERIFY(window->saveSteps(csv));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("pass,scanned,vertex,before,after\n1,1,2,,4\n1,2,3,,9\n1,3,,,\n"));
+        f.close();
+        QVERIFY(window->saveSteps(html));
+        QVERIFY(h.open(QIODevice::ReadOnly));
+        QVERIFY(h.readAll().contains("scan from vertex 1"));
+        h.close();
         QString error;
         QVERIFY(!window->saveSteps(dir.filePath("missing/steps.csv"), &error));
         QVERIFY(error.contains(QStringLiteral("could not be written")));
