@@ -191,7 +191,7 @@ void writeLabelStepsHtml(const Steps& steps, const VertexNames& names, TextSink&
                               shownDistance(before[static_cast<size_t>(v)]) + " → " + shownDistance(l.Distance));
             else
                 writeHtmlCell(out, "td", isFocus ? "focus" : nullptr, shownDistance(l.Distance));
-            writeHtmlCell(out, "td", isChanged ? "changed" : nullptr, l.From ? names.label(l.From) : "—");
+            writeHtmlCell(out, "td", isChanged ? "changed" : nullptr, fromText(l.From, names));
             writeHtmlCell(out, "td", isFocus ? "focus" : nullptr, stateWords(l.State));
             out.write("</tr>\n");
         }

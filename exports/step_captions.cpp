@@ -146,6 +146,8 @@ std::string textbookCaption(const TextbookSteps& steps, int32_t s, const VertexN
                             "no label of an unsettled neighbour goes down");
 }
 
+std::string fromText(int32_t from, const VertexNames& names) { return from ? names.label(from) : "—"; }
+
 std::string settledList(const TextbookSteps& steps, int32_t s, const VertexNames& names)
 {
     std::string text;

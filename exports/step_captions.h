@@ -42,6 +42,10 @@ const char* stateName(uint8_t state);
 // states).
 const char* textbookStateName(uint8_t state);
 
+// A label's From: the vertex it arrives from, "—" for none (the start, or
+// a vertex not reached), never a vertex 0 that does not exist.
+std::string fromText(int32_t from, const VertexNames& names);
+
 // The settled vertices in the order they were settled, after step s:
 // "1, 8, 7" ("none" before the first).
 std::string settledList(const TextbookSteps& steps, int32_t s, const VertexNames& names);

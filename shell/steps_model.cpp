@@ -91,7 +91,7 @@ QVariant StepsModel::data(const QModelIndex& index, int role) const
             const std::string now = shownDistance(l.Distance);
             return qs(changed ? shownDistance(changed_[static_cast<size_t>(row)]) + " \u2192 " + now : now);
         }
-        case 1: return QString::number(l.From);
+        case 1: return qs(fromText(l.From, steps_->names));
         default:
             return QString::fromLatin1(mode_ == StepsMode::Textbook ? textbookStateName(l.State) : stateName(l.State));
         }

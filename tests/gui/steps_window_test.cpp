@@ -51,14 +51,17 @@ class StepsWindowTest : public QObject {
         window->searchDone();
     }
     // Every shown cell of the last step against the result table's text
-    // (after the arrow, where the last pivot lowered it).
+    // (after the arrow, where the last pivot lowered it); a From of 0 in
+    // the result table, no predecessor, reads "—" in the steps.
     void expectLastStepIsTheResult(int n, bool allPairs)
     {
         window->last();
         for (int row = 1; row <= n; ++row)
-            for (int col = 1; col <= (allPairs ? n : 2); ++col)
-                QCOMPARE(window->cellText(row - 1, col - 1).section(QStringLiteral(" \u2192 "), -1),
-                         QString::fromStdString(t().StringGrid2.text(col, row)));
+            for (int col = 1; col <= (allPairs ? n : 2); ++col) {
+                QString want = QString::fromStdString(t().StringGrid2.text(col, row));
+                if (!allPairs && col == 2 && want == QLatin1String("0")) want = QStringLiteral("\u2014");
+                QCOMPARE(window->cellText(row - 1, col - 1).section(QStringLiteral(" \u2192 "), -1), want);
+            }
     }
 
 private slots:
@@ -315,8 +318,8 @@ private slots:
         window->view()->setFocus();
         QTest::keyClick(window->view(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("\tDistance\tFrom\tState\n1\t0\t0\tscanned\n2\t~ \u2192 4\t1\tpending\n"
-                                "3\t~\t0\tunreached\n"));
+                 QStringLiteral("\tDistance\tFrom\tState\n1\t0\t\u2014\tscanned\n2\t~ \u2192 4\t1\tpending\n"
+                                "3\t~\t\u2014\tunreached\n"));
         // A click on the first cell, Shift+Down: two cells of the first column.
         QTableView* view = window->view();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
