@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "shell/graph_layout.h"
+#include "shell/label_placement.h"
 #include "shell/result_paths.h"
 
 namespace velorn {

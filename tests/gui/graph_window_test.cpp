@@ -23,6 +23,7 @@
 #include <random>
 
 #include "shell/graph_layout.h"
+#include "shell/label_placement.h"
 #include "shell/graph_picture.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
