@@ -198,9 +198,9 @@ void GraphCanvas::drawWeights(QPainter& p, const QRectF& visible)
     f.setPixelSize(10);
     p.setFont(f);
     const QFontMetrics fm(f);
-    // Each weight on its own edge where no other weight covers it (two
-    // diameters of a circle share their middle); one that finds no such
-    // place waits for the zoom to make room.
+    // Each weight on its own edge where no other weight or vertex covers it
+    // (two diameters of a circle share their middle); one that finds no
+    // such place waits for the zoom to make room.
     std::vector<LineLabel> labels;
     std::vector<QString> texts;
     std::vector<QRectF> boxes;

@@ -1,7 +1,6 @@
 #include "shell/label_placement.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -28,43 +27,40 @@ public:
     {
         const size_t index = boxes_.size();
         boxes_.push_back(b);
-        forCells(b, [&](int64_t key) { cells_[key].push_back(index); });
-    }
-    // How many boxes `b` overlaps (each counted once), stopping at `enough`.
-    int overlaps(const Box& b, int enough)
-    {
-        int count = 0;
-        ++visit_;
         forCells(b, [&](int64_t key) {
-            const auto it = cells_.find(key);
-            if (it == cells_.end()) return;
-            for (size_t index : it->second) {
-                if (count >= enough || seen_[index] == visit_) continue;
-                seen_[index] = visit_;
-                if (boxes_[index].overlaps(b)) ++count;
-            }
+            cells_[key].push_back(index);
+            return false;
         });
-        return count;
+    }
+    bool overlapsAny(const Box& b) const
+    {
+        return forCells(b, [&](int64_t key) {
+            const auto it = cells_.find(key);
+            if (it == cells_.end()) return false;
+            for (size_t index : it->second)
+                if (boxes_[index].overlaps(b)) return true;
+            return false;
+        });
     }
 
 private:
+    // f(cell key) for each cell `b` touches, until f says true.
     template <class F>
-    void forCells(const Box& b, F f)
+    bool forCells(const Box& b, F f) const
     {
-        seen_.resize(boxes_.size(), 0);
         const int64_t x0 = static_cast<int64_t>(std::floor(b.left / cell_));
         const int64_t x1 = static_cast<int64_t>(std::floor(b.right / cell_));
         const int64_t y0 = static_cast<int64_t>(std::floor(b.top / cell_));
         const int64_t y1 = static_cast<int64_t>(std::floor(b.bottom / cell_));
         for (int64_t x = x0; x <= x1; ++x)
-            for (int64_t y = y0; y <= y1; ++y) f(x * 1'000'003 + y);
+            for (int64_t y = y0; y <= y1; ++y)
+                if (f(x * 1'000'003 + y)) return true;
+        return false;
     }
 
     double cell_;
     std::vector<Box> boxes_;
     std::unordered_map<int64_t, std::vector<size_t>> cells_;
-    std::vector<uint32_t> seen_;
-    uint32_t visit_ = 0;
 };
 
 }  // namespace
@@ -76,26 +72,20 @@ std::vector<std::optional<LayoutPoint>> placeLineLabels(const std::vector<LineLa
     if (labels.empty()) return out;
     double cell = 2 * discRadius;
     for (const LineLabel& l : labels) cell = std::max({cell, l.width, l.height});
-    if (!(cell > 0)) cell = 1;
-    BoxGrid placed(cell), vertices(cell);
-    for (const LayoutPoint& d : discs) vertices.add(boxAround(d, 2 * discRadius, 2 * discRadius));
+    BoxGrid taken(cell > 0 ? cell : 1);
+    for (const LayoutPoint& d : discs) taken.add(boxAround(d, 2 * discRadius, 2 * discRadius));
     // Along the line, nearest the middle first.
     static constexpr double kPlaces[] = {0.5, 0.42, 0.58, 0.34, 0.66, 0.27, 0.73};
     for (size_t k = 0; k < labels.size(); ++k) {
         const LineLabel& l = labels[k];
-        int bestDiscs = INT_MAX;
         for (double t : kPlaces) {
             const LayoutPoint c{l.a.x + (l.b.x - l.a.x) * t, l.a.y + (l.b.y - l.a.y) * t};
             const Box box = boxAround(c, l.width, l.height);
-            if (placed.overlaps(box, 1) > 0) continue;
-            const int covered = vertices.overlaps(box, bestDiscs);
-            if (covered < bestDiscs) {
-                out[k] = c;
-                bestDiscs = covered;
-            }
-            if (covered == 0) break;
+            if (taken.overlapsAny(box)) continue;
+            out[k] = c;
+            taken.add(box);
+            break;
         }
-        if (out[k]) placed.add(boxAround(*out[k], l.width, l.height));
     }
     return out;
 }

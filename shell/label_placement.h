@@ -17,14 +17,14 @@ struct LineLabel {
 };
 
 // Centres for the labels, each on its own line, so that no label covers
-// another: the middle of the line where it is free of other labels and of
-// the vertex discs (centre `discs[k]`, radius `discRadius`), else the place
-// nearest to it along the line (up to a quarter of the way from either end)
-// free of labels and covering the fewest discs. A label with no place free
-// of the labels before it gets none (nullopt): it is left out rather than
-// drawn unreadable over another; zooming in makes room. Labels are placed
-// in the order given; the result depends on nothing else. O(labels) for
-// labels spread over the picture (a grid of buckets finds the near ones).
+// another or a vertex disc (centre `discs[k]`, radius `discRadius`): the
+// middle of the line where it is free, else the free place nearest to it
+// along the line (up to a quarter of the way from either end). A label
+// with no free place gets none (nullopt): it is left out rather than drawn
+// unreadable over another or under a vertex; zooming in makes room. Labels
+// are placed in the order given; the result depends on nothing else.
+// O(labels) (a grid of buckets finds the near ones, and placed labels never
+// crowd a bucket).
 std::vector<std::optional<LayoutPoint>> placeLineLabels(const std::vector<LineLabel>& labels,
                                                         const std::vector<LayoutPoint>& discs, double discRadius);
 

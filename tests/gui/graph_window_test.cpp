@@ -781,10 +781,15 @@ void GraphWindowTest::weightsDoNotCoverEachOther()
     g->fit();
     picture(g);
     QCOMPARE(::at(f.t.StringGrid1, 9, 8), QStringLiteral("172"));
-    QVERIFY(!g->weightBoxes().empty());
-    for (size_t a = 0; a < g->weightBoxes().size(); ++a)
-        for (size_t b = a + 1; b < g->weightBoxes().size(); ++b)
-            QVERIFY(!g->weightBoxes()[a].intersects(g->weightBoxes()[b]));
+    const std::vector<QRectF>& crowded = g->weightBoxes();
+    QVERIFY(!crowded.empty());
+    for (size_t a = 0; a < crowded.size(); ++a) {
+        for (size_t b = a + 1; b < crowded.size(); ++b) QVERIFY(!crowded[a].intersects(crowded[b]));
+        for (int v = 1; v <= 9; ++v) {
+            const double r = g->vertexRadius();
+            QVERIFY(!crowded[a].intersects(QRectF(g->vertexPosition(v) - QPointF(r, r), QSizeF(2 * r, 2 * r))));
+        }
+    }
 }
 
 QTEST_MAIN(GraphWindowTest)
