@@ -16,12 +16,15 @@
 //                                  (a weight file of any format read into fresh tables; run it alone for its peak memory)
 //   velorn-bench undo N            (Random over Random, then undo and redo it; the history's memory)
 //   velorn-bench exact GRAPH START (the exact tree behind a "~" from START, cold and kept, and its longest path)
-//   velorn-bench results GRAPH FILE [START]  ("Floid", or "Deikstra" from START, then the "numbers" file)
+//   velorn-bench results GRAPH FILE [START]  ("Floid", or "Deikstra" from START, then the "numbers" file,
+//                                  or NumPy arrays when FILE ends in .npy or .npz)
 //   velorn-bench touch MIB [ROUNDS]  (first writes to fresh big blocks: what a page costs on this machine)
 //
 // Graph file: little-endian int32 N, then N * N int32 row-major, row i the
 // weights from vertex i + 1; 0 = no edge; symmetric; diagonal 0.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -46,6 +49,7 @@
 #include "document/matrix_tables.h"
 #include "document/paste.h"
 #include "document/random_fill.h"
+#include "exports/results_arrays.h"
 #include "exports/results_file.h"
 #include "exports/table_text.h"
 #include "exports/weights_file.h"
@@ -309,12 +313,23 @@ int benchResults(velorn::MatrixTables& t, const char* graph, const char* file, c
     StdioSink sink(f);
     velorn::ExactRoutes exact(t.StringGrid1);
     const velorn::ResultSource source{t.StringGrid1, t.StringGrid2, origin, t.names(), &exact};
+    const std::string_view name(file);
+    const bool npy = name.ends_with(".npy"), npz = name.ends_with(".npz");
     t0 = now();
     const double c0 = cpuNow();
-    velorn::writeResults(source, velorn::ResultsType::Numbers, sink);
+    if (npy || npz) velorn::writeResultArrays(source, npz ? velorn::ResultArrays::Npz : velorn::ResultArrays::Npy, sink);
+    else velorn::writeResults(source, velorn::ResultsType::Numbers, sink);
     std::fclose(f);
+    const double saved = now() - t0;
     std::printf("save_cpu_seconds %.6f\nbytes %zu\n", cpuNow() - c0, sink.bytes);
-    printTail(now() - t0);
+    // What the program's save adds: the file on disk before it replaces the old one.
+    if (const int fd = ::open(file, O_RDONLY); fd >= 0) {
+        const double s0 = now();
+        ::fsync(fd);
+        ::close(fd);
+        std::printf("fsync_seconds %.6f\n", now() - s0);
+    }
+    printTail(saved);
     return 0;
 }
 

@@ -26,16 +26,39 @@ public:
 
 }  // namespace
 
-std::optional<bool> labelsAnswer(const std::string& value, std::string& error)
+const char kAnswerOptionsUsage[] =
+    "--labels yes|no     whether the first row and column of a matrix are labels\n"
+    "--ids names|numbers whether whole-number vertex ids other than 1..N are names\n"
+    "                    (the default, with a note) or vertex numbers\n"
+    "--undirected        read a directed file as undirected (each arc an edge,\n"
+    "                    the smaller weight of the two directions)\n";
+
+bool readAnswerOption(int argc, char* argv[], int& k, ReadAnswers& answers, std::string& error)
 {
-    if (value == "yes" || value == "no") return value == "yes";
-    error = "--labels takes yes or no, not " + value;
-    return std::nullopt;
+    const std::string arg = argv[k];
+    if (arg == "--undirected") {
+        if (answers.undirected) error = "only one --undirected";
+        answers.undirected = true;
+        return true;
+    }
+    if (arg != "--labels" && arg != "--ids") return false;
+    if (k + 1 >= argc) {
+        error = arg + " needs " + (arg == "--labels" ? "yes or no" : "names or numbers");
+        return true;
+    }
+    const std::string value = argv[++k];
+    std::optional<bool>& slot = arg == "--labels" ? answers.labels : answers.idsAreNumbers;
+    const char* yes = arg == "--labels" ? "yes" : "numbers";
+    const char* no = arg == "--labels" ? "no" : "names";
+    if (slot) error = "only one " + arg;
+    else if (value == yes || value == no) slot = value == yes;
+    else error = arg + " takes " + yes + " or " + no + ", not " + value;
+    return true;
 }
 
-std::optional<WeightsFile> readWeightsForCommand(const char* file, std::optional<bool> labels)
+std::optional<WeightsFile> readWeightsForCommand(const char* file, const ReadAnswers& answers)
 {
-    WeightsFile w = readWeightsFile(file, labels);
+    WeightsFile w = readWeightsFile(file, answers);
     if (!w.error.empty()) {
         std::fprintf(stderr, "%s\n", w.error.c_str());
         return std::nullopt;

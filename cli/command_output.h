@@ -14,14 +14,19 @@ namespace velorn {
 class MatrixTables;
 class TextSink;
 
-// What --labels answers: true for "yes", false for "no"; nullopt, with
-// `error` saying so, for anything else.
-std::optional<bool> labelsAnswer(const std::string& value, std::string& error);
+// The options that answer a reader's questions, at argv[k]: --labels
+// yes|no, --ids names|numbers, --undirected. Returns false when argv[k] is
+// none of them; else takes its value (k moves past it) and sets `error`
+// for a bad or repeated one.
+bool readAnswerOption(int argc, char* argv[], int& k, ReadAnswers& answers, std::string& error);
 
-// Reads FILE (`labels` answers the label question); on success notes go to
-// standard error and the graph is returned, else the error box's text goes
-// there and nullopt comes back (exit status 1).
-std::optional<WeightsFile> readWeightsForCommand(const char* file, std::optional<bool> labels);
+// The usage text of those options.
+extern const char kAnswerOptionsUsage[];
+
+// Reads FILE with those answers; on success notes go to standard error and
+// the graph is returned, else the error box's text goes there and nullopt
+// comes back (exit status 1).
+std::optional<WeightsFile> readWeightsForCommand(const char* file, const ReadAnswers& answers);
 
 // Puts a read graph into fresh tables as an open does: count, weights, names.
 void loadIntoTables(MatrixTables& t, const WeightsFile& w);

@@ -15,15 +15,14 @@ namespace velorn {
 namespace {
 
 const char kWeightsUsage[] =
-    "Usage: Velorn --weights FILE [--output OUT] [--labels yes|no]\n"
+    "Usage: Velorn --weights FILE [--output OUT] [--labels yes|no] [--ids names|numbers] [--undirected]\n"
     "Reads FILE as Open weights does and writes the weights as read: to OUT in\n"
     "the format its extension names (.csv or .tsv matrix, .txt edge list, .mtx,\n"
-    ".gr, .graphml, .gml, .net), else to standard output as a CSV matrix.\n"
-    "--labels answers whether the first row and column of a matrix are labels.\n";
+    ".gr, .graphml, .gml, .net), else to standard output as a CSV matrix.\n";
 
 int usageError(const std::string& what)
 {
-    std::fprintf(stderr, "Velorn: %s\n%s", what.c_str(), kWeightsUsage);
+    std::fprintf(stderr, "Velorn: %s\n%s%s", what.c_str(), kWeightsUsage, kAnswerOptionsUsage);
     return 2;
 }
 
@@ -35,21 +34,19 @@ std::optional<int> runWeightsCommand(int argc, char* argv[])
     for (int k = 1; k < argc; ++k) asked |= std::strcmp(argv[k], "--weights") == 0;
     if (!asked) return std::nullopt;
     const char *file = nullptr, *output = nullptr;
-    std::optional<bool> labels;
+    ReadAnswers answers;
     for (int k = 1; k < argc; ++k) {
         const std::string a = argv[k];
         const bool hasValue = k + 1 < argc;
-        if ((a == "--weights" || a == "--output" || a == "--labels") && !hasValue)
-            return usageError(a + " needs a value");
+        std::string error;
+        if (readAnswerOption(argc, argv, k, answers, error)) {
+            if (!error.empty()) return usageError(error);
+            continue;
+        }
+        if ((a == "--weights" || a == "--output") && !hasValue) return usageError(a + " needs a value");
         if (a == "--weights" && !file) file = argv[++k];
         else if (a == "--output" && !output) output = argv[++k];
-        else if (a == "--labels" && !labels) {
-            std::string error;
-            labels = labelsAnswer(argv[++k], error);
-            if (!labels) return usageError(error);
-        } else {
-            return usageError("unexpected argument " + a);
-        }
+        else return usageError("unexpected argument " + a);
     }
     std::string extension = "csv";
     if (output) {
@@ -58,8 +55,13 @@ std::optional<int> runWeightsCommand(int argc, char* argv[])
         if (!isWeightsExtension(extension))
             return usageError(std::string("--output ") + output + ": the name must end in " + weightsExtensions());
     }
-    const std::optional<WeightsFile> w = readWeightsForCommand(file, labels);
+    const std::optional<WeightsFile> w = readWeightsForCommand(file, answers);
     if (!w) return 1;
+    if (!w->names.empty() && !keepsNames(extension))
+        std::fprintf(stderr,
+                     "Velorn: %s: a .%s file has no place for the vertices' names; they are written as the "
+                     "numbers 1 to %d in the order of the names (write .csv, .graphml, .gml or .net to keep them).\n",
+                     output, extension.c_str(), static_cast<int>(w->graph.n));
     try {
         writeOutput(output, [&](TextSink& sink) { writeWeightsAs(extension, w->graph, w->names, sink); });
     } catch (const std::exception& e) {

@@ -18,5 +18,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 # plugins (loaded at run time) and the fonts the window is laid out for
 # have to be named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, zlib1g")
 include(CPack)

@@ -45,16 +45,73 @@ bool holdsTilde(const CellStore& cells, int32_t col, int32_t n, std::vector<Cell
     return std::find(codes.begin(), codes.end(), CellStore::kTilde) != codes.end();
 }
 
+}  // namespace
+
+void checkExactResults(const ResultSource& s)
+{
+    if (s.exact) return;
+    const int32_t n = s.vertexCount();
+    std::vector<CellCode> codes;
+    for (int32_t c = 1; c <= n; ++c)
+        if (holdsTilde(s.result.cells(), c, n, codes)) throw ResultsError(kWeightsGone);
+}
+
+FarDistances::FarDistances(const ResultSource& s, SearchControl* control)
+    : s_(s), control_(control), trees_(CellStore::kTileSide)
+{
+}
+
+FarDistances::~FarDistances() = default;
+
+void FarDistances::prepare(const Strip& strip, int32_t r0, int32_t h)
+{
+    const int32_t n = s_.vertexCount();
+    // A row's "~" cells in its own part are far, not cut off: their
+    // numbers come from a tree of the row's vertex.
+    std::vector<int32_t> needed;  // rows of the strip, 0-based
+    std::fill(trees_.begin(), trees_.end(), nullptr);
+    for (int32_t i = 0; i < h; ++i) {
+        const int32_t r = r0 + i + 1;
+        for (int32_t c = 0; c < n; ++c) {
+            if (strip.at(c, i) != CellStore::kTilde) continue;
+            if (parts_.empty()) {
+                if (!s_.exact) throw ResultsError(kWeightsGone);
+                parts_ = s_.exact->parts(n, control_);
+                lists_ = s_.exact->edgeLists(n, control_);
+            }
+            if (parts_[static_cast<size_t>(c) + 1] == parts_[static_cast<size_t>(r)]) {
+                needed.push_back(i);
+                break;
+            }
+        }
+    }
+    // With edge lists only the far vertices are worked out, from the row's
+    // shown distances; else from a tree of the row's vertex.
+    for (int32_t i : needed) {
+        checkCancel(control_);
+        const int32_t r = r0 + i + 1;
+        auto t = std::make_shared<ShortestTree>();
+        if (lists_) {
+            t->source = r;
+            t->distance.assign(static_cast<size_t>(n) + 1, kNoDistance);
+            for (int32_t c = 0; c < n; ++c)
+                if (CellStore::isIntCode(strip.at(c, i))) t->distance[static_cast<size_t>(c) + 1] = CellStore::intOfCode(strip.at(c, i));
+            completeDistances(*lists_, t->distance);
+            trees_[static_cast<size_t>(i)] = std::move(t);
+        } else {
+            trees_[static_cast<size_t>(i)] = s_.exact->tree(n, r, control_);
+        }
+    }
+}
+
+namespace {
+
 void writeAllPairsResults(const ResultSource& s, ResultsType type, TextSink& out, SearchControl* control)
 {
     const int32_t n = s.vertexCount();
     const CellStore& cells = s.result.cells();
     const bool exact = type == ResultsType::Numbers;
-    if (exact && !s.exact) {
-        std::vector<CellCode> codes;
-        for (int32_t c = 1; c <= n; ++c)
-            if (holdsTilde(cells, c, n, codes)) throw ResultsError(kWeightsGone);
-    }
+    if (exact) checkExactResults(s);
     Buffered b(out);
     b.put("vertex");
     for (int32_t c = 1; c <= n; ++c) {
@@ -63,53 +120,16 @@ void writeAllPairsResults(const ResultSource& s, ResultsType type, TextSink& out
     }
     b.put('\n');
     if (control) control->total = n;
-    std::vector<int32_t> parts;  // found at the first "~"
-    std::shared_ptr<const EdgeLists> lists;
-    std::vector<std::shared_ptr<const ShortestTree>> trees(CellStore::kTileSide);
+    FarDistances far(s, control);
     Strip strip(cells, 1, n);
     for (int32_t r0 = 0; r0 < n; r0 += CellStore::kTileSide) {
         checkCancel(control);
         const int32_t h = std::min<int32_t>(CellStore::kTileSide, n - r0);
         strip.load(1 + r0, h);
-        // A row's "~" cells in its own part are far, not cut off: their
-        // numbers come from a tree of the row's vertex.
-        std::vector<int32_t> needed;  // rows of the strip, 0-based
-        std::fill(trees.begin(), trees.end(), nullptr);
-        if (exact)
-            for (int32_t i = 0; i < h; ++i) {
-                const int32_t r = r0 + i + 1;
-                for (int32_t c = 0; c < n; ++c) {
-                    if (strip.at(c, i) != CellStore::kTilde) continue;
-                    if (parts.empty()) {
-                        parts = s.exact->parts(n, control);
-                        lists = s.exact->edgeLists(n, control);
-                    }
-                    if (parts[static_cast<size_t>(c) + 1] == parts[static_cast<size_t>(r)]) {
-                        needed.push_back(i);
-                        break;
-                    }
-                }
-            }
-        // With edge lists only the far vertices are worked out, from the
-        // row's shown distances; else from a tree of the row's vertex.
-        for (int32_t i : needed) {
-            checkCancel(control);
-            const int32_t r = r0 + i + 1;
-            auto t = std::make_shared<ShortestTree>();
-            if (lists) {
-                t->source = r;
-                t->distance.assign(static_cast<size_t>(n) + 1, kNoDistance);
-                for (int32_t c = 0; c < n; ++c)
-                    if (CellStore::isIntCode(strip.at(c, i))) t->distance[static_cast<size_t>(c) + 1] = CellStore::intOfCode(strip.at(c, i));
-                completeDistances(*lists, t->distance);
-                trees[static_cast<size_t>(i)] = std::move(t);
-            } else {
-                trees[static_cast<size_t>(i)] = s.exact->tree(n, r, control);
-            }
-        }
+        if (exact) far.prepare(strip, r0, h);
         for (int32_t i = 0; i < h; ++i) {
             const int32_t r = r0 + i + 1;
-            const ShortestTree* tree = trees[static_cast<size_t>(i)].get();
+            const ShortestTree* tree = exact ? far.tree(i) : nullptr;
             b.putCsv(s.names.label(r));
             for (int32_t c = 0; c < n; ++c) {
                 b.put(',');

@@ -15,10 +15,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "base/search_control.h"
 #include "derived/table_paths.h"
+#include "document/cell_strip.h"
+#include "search/exact_paths.h"
 #include "graph/vertex_names.h"
 #include "text/text_sink.h"
 
@@ -57,5 +61,28 @@ extern const char kNoResultsMessage[];
 // Throws ResultsError before writing anything when there is no result;
 // Cancelled; the ConversionError of an unreadable weight.
 void writeResults(const ResultSource& source, ResultsType type, TextSink& out, SearchControl* control = nullptr);
+
+// Throws ResultsError when an all-pairs result holds "~" and its weights
+// are gone, so its exact numbers cannot be worked out.
+void checkExactResults(const ResultSource& source);
+
+// The exact distances behind the "~" of an all-pairs result, a strip of
+// rows at a time: prepare() for the strip's rows r0 + 1 .. r0 + h, then
+// tree(i) for its row i (0-based) is null when the row's "~" are all cut
+// off (no path), else the tree whose distances they are.
+class FarDistances {
+public:
+    FarDistances(const ResultSource& source, SearchControl* control);
+    ~FarDistances();
+    void prepare(const Strip& strip, int32_t r0, int32_t h);
+    const ShortestTree* tree(int32_t i) const { return trees_[static_cast<size_t>(i)].get(); }
+
+private:
+    const ResultSource& s_;
+    SearchControl* control_;
+    std::vector<int32_t> parts_;  // found at the first "~"
+    std::shared_ptr<const EdgeLists> lists_;
+    std::vector<std::shared_ptr<const ShortestTree>> trees_;
+};
 
 }  // namespace velorn

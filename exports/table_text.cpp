@@ -177,6 +177,28 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
         if (label.empty()) b.putInt(v);
         else b.put(label[static_cast<size_t>(v - 1)]);
     };
+    // A vertex alone on its line keeps its place: a reader numbers names
+    // in the order they first appear, and a vertex without edges would be
+    // lost. Before each edge, every vertex up to its ends that has not
+    // appeared yet gets such a line (pandas sees empty fields there;
+    // NetworkX skips the line).
+    std::vector<uint8_t> seen(static_cast<size_t>(n) + 1, 0);
+    int32_t next = 1;  // the first vertex not yet written
+    // upTo may be n + 1, past the last vertex: every vertex left alone.
+    auto appear = [&](int32_t upTo) {
+        for (; next <= std::min(upTo, n); ++next) {
+            if (seen[static_cast<size_t>(next)]) continue;
+            seen[static_cast<size_t>(next)] = 1;
+            if (next < upTo) {
+                // Alone, a name with a blank or a semicolon would split the
+                // line by that rule: quoted, it stays one field.
+                const std::string name = names.label(next);
+                if (!label.empty() && name.find_first_of(" \t;") != std::string::npos) b.put(quotedField(name));
+                else putVertex(next);
+                b.put('\n');
+            }
+        }
+    };
     // Ordered by v, then u: the reader fills its pair list in that order,
     // one run after another.
     std::vector<CellCode> column(static_cast<size_t>(n));
@@ -187,6 +209,14 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
         for (int32_t u = 1; u < v; ++u) {
             const CellCode code = column[static_cast<size_t>(u - 1)];
             if (code == CellStore::kEmpty) continue;
+            if (!seen[static_cast<size_t>(u)]) {
+                appear(u);
+                seen[static_cast<size_t>(u)] = 1;
+            }
+            if (!seen[static_cast<size_t>(v)]) {
+                appear(v);
+                seen[static_cast<size_t>(v)] = 1;
+            }
             putVertex(u);
             b.put(',');
             putVertex(v);
@@ -197,6 +227,7 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
         }
         b.mayFlush();
     }
+    appear(n + 1);
     b.flush();
 }
 

@@ -22,25 +22,38 @@ std::string fileErrorText(const std::string& path, const std::string& message)
     return s;
 }
 
-WeightsFile readWeightsFile(const std::string& path, std::optional<bool> labels)
+WeightsFile readWeightsFile(const std::string& path, const ReadAnswers& given)
 {
     WeightsFile out;
     char buf[16];
-    ReadAnswers answers;
-    answers.labels = labels;
+    ReadAnswers answers = given;
     try {
         FileSource source(path);
         GraphBytes bytes = readAllBytes(source);
         ReadOutcome r = readGraphText(bytes, extensionOf(path, buf), answers);
+        std::string idsNote;
+        if (r.question && r.question->kind == ReadQuestion::Ids) {
+            // Without --ids, ids in doubt are names, and standard error says so.
+            const std::string reason = r.question->text.substr(r.question->text.find("\n\n") + 2);
+            idsNote = reason + " They were read as names; --ids numbers reads them as vertex numbers.";
+            answers.idsAreNumbers = false;
+            r = readGraphText(bytes, extensionOf(path, buf), answers);
+        }
         if (r.question) {
             std::string text = r.question->text;
-            if (r.question->kind == ReadQuestion::Labels) text += "\nAnswer with --labels yes or --labels no.";
+            switch (r.question->kind) {
+            case ReadQuestion::Labels: text += "\nAnswer with --labels yes or --labels no."; break;
+            case ReadQuestion::Directed: text += "\nGive --undirected to read it so."; break;
+            case ReadQuestion::Ids: text += "\nAnswer with --ids names or --ids numbers."; break;
+            case ReadQuestion::WeightAttribute: break;
+            }
             out.error = fileErrorText(path, text);
             return out;
         }
         out.graph = std::move(r.graph);
         out.names = std::move(r.names);
         out.notes = std::move(r.notes);
+        if (!idsNote.empty()) out.notes.insert(out.notes.begin(), idsNote);
     } catch (const GraphFileError& e) {
         out.error = fileErrorText(path, e.what());
     } catch (const std::bad_alloc&) {
@@ -70,6 +83,8 @@ std::string weightsExtensions()
         s += std::string(k == 0 ? "" : k + 1 == n ? " or " : ", ") + "." + kWeightsExtensions[k];
     return s;
 }
+
+bool keepsNames(const std::string& e) { return e != "mtx" && e != "gr"; }
 
 void writeWeightsAs(const std::string& e, const Graph& g, const VertexNames& names, TextSink& out)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/graph.h"
+#include "graph/read_outcome.h"
 #include "graph/vertex_names.h"
 
 namespace velorn {
@@ -19,10 +20,11 @@ struct WeightsFile {
     std::string error;               // the error box's text; empty on success
 };
 
-// `labels` answers the label question (--labels yes|no); without it a file
-// that would ask fails with the question's text. A GraphML file whose
-// weight attribute is in question fails the same way.
-WeightsFile readWeightsFile(const std::string& path, std::optional<bool> labels);
+// `answers` are the command line's (--labels yes|no, --ids names|numbers,
+// --undirected). A file that would ask a question they do not answer fails
+// with the question's text and the option that answers it, except that
+// integer ids in doubt are read as names, with a note naming --ids.
+WeightsFile readWeightsFile(const std::string& path, const ReadAnswers& answers = {});
 
 class TextSink;
 
@@ -32,6 +34,10 @@ class TextSink;
 bool isWeightsExtension(const std::string& extension);
 // ".csv, .tsv, .txt, .mtx, .gr, .graphml, .gml or .net".
 std::string weightsExtensions();
+
+// Whether that format has a place for the vertices' names: Matrix Market
+// and DIMACS number the vertices only.
+bool keepsNames(const std::string& extension);
 
 // Writes the graph in the format the extension names. For csv, tsv and txt
 // the graph goes through a table of its own first, so the text is exactly

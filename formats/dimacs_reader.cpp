@@ -23,12 +23,13 @@ int64_t vertexOf(std::string_view s, int64_t n, int64_t line, size_t field)
 
 }  // namespace
 
-ReadOutcome readDimacs(std::string_view text, SearchControl* control)
+ReadOutcome readDimacs(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     ReadOutcome out;
     out.format = formatName(GraphFormat::Dimacs).name;
     int64_t n = -1, promised = 0, arcs = 0, decimals = 0;
     GraphBuilder builder;
+    std::vector<Arc> all;
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
@@ -36,7 +37,12 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
             if (w.empty() || w[0] == "c") return true;
             if (w[0] == "p") {
                 if (n >= 0) throw GraphFileError(lineNo(number) + ": a second \"p\" line");
-                if (w.size() != 4 || w[1] != "sp")
+                if (w.size() >= 2 && w[1] != "sp")
+                    throw GraphFileError(lineNo(number) + ": " + shown(line) + " is a DIMACS \"" + std::string(w[1]) +
+                                         "\" problem, not a shortest-path one (\"p sp\"); its lines mean other "
+                                         "things than weights, so write the graph as \"p sp VERTICES ARCS\" with "
+                                         "\"a FROM TO WEIGHT\" lines, or as an edge list");
+                if (w.size() != 4)
                     throw GraphFileError(lineNo(number) + ": the problem line should read \"p sp VERTICES ARCS\"; it "
                                                           "reads " + shown(line));
                 n = vertexOf(w[2], MaxVertices, number, 3);
@@ -51,12 +57,11 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
             if (w.size() != 4)
                 throw GraphFileError(lineNo(number) + " should read \"a FROM TO WEIGHT\"; it reads " + shown(line));
             const int64_t u = vertexOf(w[1], n, number, 2), v = vertexOf(w[2], n, number, 3);
-            if (u == v)
-                throw GraphFileError(selfLoopMessage(number, "vertex " + std::string(w[1]), "arc", "that line"));
             bool decimal;
             const uint16_t weight = weightField(w[3], false, false, number, 4, decimal);
             decimals += decimal;
             builder.add(static_cast<int32_t>(u), static_cast<int32_t>(v), weight);
+            all.push_back({static_cast<int32_t>(u), static_cast<int32_t>(v), weight});
             ++arcs;
             return true;
         },
@@ -65,7 +70,14 @@ ReadOutcome readDimacs(std::string_view text, SearchControl* control)
     if (arcs != promised)
         throw GraphFileError("holds " + std::to_string(arcs) + " arcs, but its \"p\" line promises " +
                              std::to_string(promised) + "; the file may have been cut short");
-    out.graph = finishEdges(builder, static_cast<int32_t>(n));
+    // Arcs that come in pairs of both directions at one weight are edges.
+    if (arcShape(std::move(all)) != ArcShape::Symmetric)
+        if (std::optional<ReadQuestion> q = askDirected("arcs without their reverse at the same weight", answers,
+                                                        out.notes)) {
+            out.question = std::move(q);
+            return out;
+        }
+    out.graph = finishEdges(builder, static_cast<int32_t>(n), out.notes);
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;
 }

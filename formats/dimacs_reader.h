@@ -10,6 +10,6 @@
 
 namespace velorn {
 
-ReadOutcome readDimacs(std::string_view text, SearchControl* control = nullptr);
+ReadOutcome readDimacs(std::string_view text, const ReadAnswers& answers = {}, SearchControl* control = nullptr);
 
 }  // namespace velorn

@@ -29,8 +29,9 @@ struct Restart {
 
 class Reader {
 public:
-    Reader(std::string_view text, size_t skip, const EdgeLineParser& parse, SearchControl* control)
-        : text_(text), skip_(skip), parse_(parse), control_(control)
+    Reader(std::string_view text, size_t skip, const EdgeLineParser& parse, std::optional<bool> asNumbers,
+           SearchControl* control, bool hashLines)
+        : text_(text), skip_(skip), parse_(parse), asNumbers_(asNumbers), control_(control), hashLines_(hashLines)
     {
     }
 
@@ -39,60 +40,40 @@ public:
     {
         names_ = names;
         shift_ = shift;
-        size_t seen = 0;
-        forEachDataLine(
-            text_,
-            [&](std::string_view line, int64_t number) {
-                if (seen++ < skip_) return true;
-                EdgeLine e;
-                if (!parse_(line, number, e)) {
-                    ++emptyLines_;
-                    return true;
-                }
-                const int32_t a = vertex(e.u, number, e.uField), b = vertex(e.v, number, e.vField);
-                if (a == b) throw GraphFileError(selfLoopMessage(number, shownVertex(e.u), "edge", "that line"));
-                uint16_t w = 1;
-                if (e.w.empty()) {
-                    ++unweighted_;
-                } else {
-                    bool decimal;
-                    w = weightField(e.w, e.decimalComma, false, number, e.wField, decimal);
-                    decimals_ += decimal;
-                }
-                builder.add(a, b, w);
-                return true;
-            },
-            control_);
-    }
-
-    // Lines that give the pair (a, b): the first, and the first later one
-    // with another weight.
-    std::string conflict(const PairConflict& c)
-    {
-        std::string message;
-        int64_t firstLine = 0;
-        uint16_t firstWeight = 0;
-        size_t seen = 0;
-        forEachDataLine(text_, [&](std::string_view line, int64_t number) {
-            if (seen++ < skip_) return true;
-            EdgeLine e;
-            if (!parse_(line, number, e)) return true;
-            const int32_t a = vertex(e.u, number, e.uField), b = vertex(e.v, number, e.vField);
-            if (std::min(a, b) != c.a || std::max(a, b) != c.b) return true;
-            bool decimal;
-            const uint16_t w = e.w.empty() ? 1 : weightField(e.w, e.decimalComma, false, number, e.wField, decimal);
-            if (!firstLine) {
-                firstLine = number;
-                firstWeight = w;
-                return true;
+        seen_.assign(static_cast<size_t>(MaxVertices) + 1, 0);
+        firstIds_.clear();
+        distinct_ = 0;
+        highest_ = 0;
+        size_t skipped = 0;
+        const EdgeSink edge = [&](const EdgeLine& e) {
+            const int32_t a = vertex(e.u, line_, e.uField);
+            if (e.single) return;
+            const int32_t b = vertex(e.v, line_, e.vField);
+            uint16_t w = 1;
+            if (e.w.empty()) {
+                ++unweighted_;
+            } else {
+                bool decimal;
+                w = weightField(e.w, e.decimalComma, false, line_, e.wField, decimal);
+                decimals_ += decimal;
             }
-            if (w == firstWeight) return true;
-            message = lineNo(number) + " gives the edge " + std::string(e.u) + "-" + std::string(e.v) + " weight " +
-                      std::to_string(w) + ", but " + lineNo(firstLine) + " gave it weight " +
-                      std::to_string(firstWeight) + "; an edge has one weight, so correct one of the two lines";
-            return false;
+            builder.add(a, b, w);
+        };
+        const auto each = [&](std::string_view line, int64_t number) {
+            if (skipped++ < skip_) return true;
+            line_ = number;
+            if (!parse_(line, number, edge)) ++emptyLines_;
+            return true;
+        };
+        if (!hashLines_) {
+            forEachDataLine(text_, each, control_);
+            return;
+        }
+        int64_t number = 0;
+        forEachLine(text_, [&](std::string_view line) {
+            if ((++number & 4095) == 0) checkCancel(control_);
+            return trimBlanks(line).empty() || each(line, number);
         });
-        return message;
     }
 
     int32_t vertex(std::string_view raw, int64_t line, size_t field)
@@ -100,8 +81,10 @@ public:
         // Plain digits first: nearly every id of a large list.
         if (!names_) {
             const int64_t v = plainDigits(raw, kVertexDigits);
-            if (v >= 0 && (v > 0 || shift_.fromZero()) && shift_.vertex(v) <= MaxVertices)
+            if (v >= 0 && (v > 0 || shift_.fromZero()) && shift_.vertex(v) <= MaxVertices) {
+                mark(v, raw);
                 return static_cast<int32_t>(shift_.vertex(v));
+            }
         }
         return vertexByRule(raw, line, field);
     }
@@ -110,86 +93,117 @@ public:
     [[gnu::noinline]] int32_t vertexByRule(std::string_view raw, int64_t line, size_t field)
     {
         const std::string_view id = fileField(raw);
+        if (id.empty()) throw GraphFileError(at(line, field) + ": the vertex is missing");
         if (names_) {
-            auto [it, fresh] = nameIndex_.try_emplace(std::string(id), static_cast<int32_t>(names_list_.size()) + 1);
+            auto [it, fresh] = nameIndex_.try_emplace(std::string(id), static_cast<int32_t>(namesList_.size()) + 1);
             if (fresh) {
-                if (names_list_.size() >= static_cast<size_t>(MaxVertices))
+                if (namesList_.size() >= static_cast<size_t>(MaxVertices))
                     throw GraphFileError(at(line, field) + ": the list names more than " +
                                          std::to_string(MaxVertices) + " vertices; " + atMostVertices());
-                names_list_.push_back(nameOfField(raw));
+                namesList_.push_back(nameOfField(raw));
             }
             return it->second;
         }
-        const NumberText n = readNumber(id);
-        if (!n.whole() || n.value < 0 || id.empty()) {
-            if (id.empty()) throw GraphFileError(at(line, field) + ": the vertex is missing");
-            throw Restart{true, false};
+        const bool plain = isPlainNumber(id);
+        const int64_t v = plain ? readFileNumber(id).value : -1;
+        if (plain && v == 0 && !shift_.fromZero()) throw Restart{false, true};
+        if (plain && shift_.vertex(v) <= MaxVertices) {
+            mark(v, id);
+            return static_cast<int32_t>(shift_.vertex(v));
         }
-        const int64_t v = n.value;
-        if (v == 0 && !shift_.fromZero()) throw Restart{false, true};
-        if (shift_.vertex(v) > MaxVertices)
-            throw GraphFileError(at(line, field) + ": vertex " + std::to_string(v) + shift_.countedFrom() +
-                                 " is more than " + std::to_string(MaxVertices) +
-                                 " vertices allow; number the vertices from 1 (or 0) without large gaps");
-        return static_cast<int32_t>(shift_.vertex(v));
+        // Not a vertex number: every id is a name, unless they were to be
+        // numbers.
+        if (!asNumbers_.value_or(false)) throw Restart{true, false};
+        if (!plain)
+            throw GraphFileError(at(line, field) + ": " + shown(id) +
+                                 " is not a vertex number (digits without a sign or a leading zero); read the ids as "
+                                 "names");
+        throw GraphFileError(at(line, field) + ": vertex " + std::string(id) + shift_.countedFrom() + " is more than " +
+                             std::to_string(MaxVertices) +
+                             " vertices allow; number the vertices from 1 (or 0) without large gaps, or read the ids "
+                             "as names");
     }
 
-    std::string shownVertex(std::string_view raw) const
+    void mark(int64_t v, std::string_view id)
     {
-        const std::string_view id = fileField(raw);
-        return names_ ? shown(id) : "vertex " + std::string(id);
+        uint8_t& s = seen_[static_cast<size_t>(v)];
+        if (s) return;
+        s = 1;
+        ++distinct_;
+        highest_ = std::max(highest_, v);
+        if (firstIds_.size() < 4) firstIds_.emplace_back(fileField(id));
     }
+
+    // Numbers that are not every vertex from the lowest to the highest.
+    bool gaps() const { return distinct_ != highest_ + (shift_.fromZero() ? 1 : 0); }
 
     bool names_ = false;
     IdShift shift_;
     int64_t decimals_ = 0, unweighted_ = 0, emptyLines_ = 0;
-    std::vector<std::string> names_list_;
+    std::vector<std::string> namesList_;
+    std::vector<std::string> firstIds_;
+    int64_t distinct_ = 0, highest_ = 0;
 
 private:
     std::string_view text_;
     size_t skip_;
     const EdgeLineParser& parse_;
+    std::optional<bool> asNumbers_;
     SearchControl* control_;
+    bool hashLines_;
+    int64_t line_ = 0;
+    std::vector<uint8_t> seen_;  // raw ids met, numbers mode
     std::unordered_map<std::string, int32_t> nameIndex_;
 };
 
 }  // namespace
 
 ReadOutcome readEdgeLines(std::string_view text, GraphFormat format, size_t skipLines, const EdgeLineParser& parse,
-                          SearchControl* control)
+                          const ReadAnswers& answers, SearchControl* control, bool hashLines)
 {
-    Reader reader(text, skipLines, parse, control);
+    Reader reader(text, skipLines, parse, answers.idsAreNumbers, control, hashLines);
     bool names = false;
     IdShift shift;
     GraphBuilder builder;
+    ReadOutcome out;
+    out.format = formatName(format).name;
     for (;;) {
         try {
             builder = GraphBuilder();
             reader.decimals_ = reader.unweighted_ = reader.emptyLines_ = 0;
             reader.pass(names, shift, builder);
+            if (!names && reader.distinct_ && reader.gaps()) {
+                // Whole numbers that are not 1 .. N: names, or numbers as asked.
+                if (!answers.idsAreNumbers) {
+                    out.question = idsQuestion(reader.firstIds_, static_cast<size_t>(reader.distinct_),
+                                               reader.highest_, shift.fromZero());
+                    return out;
+                }
+                if (!*answers.idsAreNumbers) throw Restart{true, false};
+            }
             break;
         } catch (const Restart& r) {
             if (r.names) names = true;
             if (r.shift) shift = IdShift(true);
-            reader.names_list_.clear();
+            reader.namesList_.clear();
         }
     }
-    ReadOutcome out;
-    out.format = formatName(format).name;
-    const int32_t n =
-        std::max(MinVertices, names ? static_cast<int32_t>(reader.names_list_.size()) : builder.largestVertex());
-    PairConflict conflict;
-    out.graph = builder.finish(n, conflict);
-    if (conflict.a) throw GraphFileError(reader.conflict(conflict));
+    const int32_t n = names ? static_cast<int32_t>(reader.namesList_.size())
+                            : static_cast<int32_t>(shift.vertex(reader.highest_));
     if (names) {
         VertexIds ids;
-        for (const std::string& s : reader.names_list_) ids.add(s);
-        ids.decide(out.format);
+        for (const std::string& s : reader.namesList_) ids.add(s);
+        ids.decide(out.format, false);
         out.names = ids.names();
         out.notes.push_back(ids.note());
+    } else if (reader.gaps()) {
+        out.notes.push_back("The ids were read as vertex numbers, as asked; " +
+                            countOf(shift.vertex(reader.highest_) - reader.distinct_, "vertex", "vertices") +
+                            " between them have no edges.");
     } else if (shift.fromZero()) {
         out.notes.push_back(shift.note());
     }
+    out.graph = finishEdges(builder, n, out.notes);
     if (reader.emptyLines_)
         out.notes.push_back(std::to_string(reader.emptyLines_) +
                             (reader.emptyLines_ == 1 ? " line of empty fields was" : " lines of empty fields were") +

@@ -26,8 +26,10 @@ Column columnOf(std::string_view name)
     return Column::Other;
 }
 
+constexpr size_t kNoColumn = static_cast<size_t>(-1);
+
 struct Columns {
-    size_t source = 0, target = 1, weight = 2;
+    size_t source = 0, target = 1, weight = 2;  // weight kNoColumn: unweighted
     size_t count = 3;  // fields a line has at least
     std::vector<std::string> ignored;
 };
@@ -46,9 +48,13 @@ bool findColumns(const std::vector<std::string_view>& fields, Columns& c)
             ++found;
         }
     }
-    if (found != 3) return false;
-    c.source = idx[1], c.target = idx[2], c.weight = idx[3];
-    c.count = std::max({c.source, c.target, c.weight}) + 1;
+    // Two columns alone, named by a word ("source,target", "from,to"), are
+    // an unweighted list; "a,b" may as well label a matrix.
+    const bool unweighted = found == 2 && !seen[3] && fields.size() == 2 && fileField(fields[0]).size() > 1;
+    if (found != 3 && !unweighted) return false;
+    c.source = idx[1], c.target = idx[2], c.weight = unweighted ? kNoColumn : idx[3];
+    c.count = std::max(c.source, c.target) + 1;
+    if (!unweighted) c.count = std::max(c.count, c.weight + 1);
     for (size_t k = 0; k < fields.size(); ++k)
         if (k != c.source && k != c.target && k != c.weight) c.ignored.emplace_back(fileField(fields[k]));
     return true;
@@ -56,7 +62,7 @@ bool findColumns(const std::vector<std::string_view>& fields, Columns& c)
 
 bool isNumberField(std::string_view f)
 {
-    const NumberText n = readNumber(fileField(f), false);
+    const NumberText n = readFileNumber(fileField(f), false);
     return n.kind != NumberText::NotANumber;
 }
 
@@ -68,7 +74,7 @@ bool isEdgeListHeader(std::string_view line)
     return findColumns(splitFields(line), c);
 }
 
-ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
+ReadOutcome readEdgeList(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     std::vector<std::string_view> first;
     int64_t firstNumber = 0;
@@ -111,7 +117,8 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
     }
     std::vector<std::string_view> fields;
     const bool plainColumns = cols.source == 0 && cols.target == 1 && cols.weight == 2;
-    const EdgeLineParser parse = [&](std::string_view line, int64_t number, EdgeLine& e) {
+    const EdgeLineParser parse = [&](std::string_view line, int64_t number, const EdgeSink& edge) {
+        EdgeLine e;
         // Nearly every line of a large list is three runs of digits and two
         // separators: split here, without the general rules.
         if (plainColumns) {
@@ -132,6 +139,7 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
             }
             if (k == 3 && p == end) {
                 e.u = run[0], e.v = run[1], e.w = run[2];
+                edge(e);
                 return true;
             }
         }
@@ -141,22 +149,41 @@ ReadOutcome readEdgeList(std::string_view text, SearchControl* control)
         bool empty = true;
         for (std::string_view f : fields) empty &= fileField(f).empty();
         if (empty) return false;
-        if (fields.size() < cols.count || (!header && fields.size() != 3))
+        // A vertex without edges, as Velorn writes it: its id alone.
+        size_t used = fields.size();
+        while (used > 0 && fileField(fields[used - 1]).empty()) --used;
+        if (used == 1 && !fileField(fields[header ? cols.source : 0]).empty()) {
+            e.u = fields[header ? cols.source : 0];
+            e.uField = (header ? cols.source : 0) + 1;
+            e.single = true;
+            edge(e);
+            return true;
+        }
+        if ((header && fields.size() < cols.count) || (!header && fields.size() != 3 && fields.size() != 2))
             throw GraphFileError(lineNo(number) + " has " + std::to_string(fields.size()) +
                                  (fields.size() == 1 ? " field" : " fields") + "; each line of an edge list holds " +
                                  (header ? "the columns of the header" : "two vertices and a weight"));
         e.u = fields[cols.source];
         e.v = fields[cols.target];
-        e.w = fields[cols.weight];
+        // Two fields without a header, or a header without a weight column:
+        // an unweighted list.
+        const bool weighted = cols.weight != kNoColumn && (header || fields.size() == 3);
+        e.w = weighted ? fields[cols.weight] : std::string_view();
+        if (!weighted) {
+            e.decimalComma = false;
+            edge(e);
+            return true;
+        }
         e.uField = cols.source + 1;
         e.vField = cols.target + 1;
         e.wField = cols.weight + 1;
         e.decimalComma = sep == ';';
         if (fileField(e.w).empty()) throw GraphFileError(at(number, e.wField) + ": the weight is missing");
+        edge(e);
         return true;
     };
-    ReadOutcome out = readEdgeLines(text, GraphFormat::EdgeList, header ? 1 : 0, parse, control);
-    if (!ignoredNote.empty()) out.notes.insert(out.notes.begin(), ignoredNote);
+    ReadOutcome out = readEdgeLines(text, GraphFormat::EdgeList, header ? 1 : 0, parse, answers, control);
+    if (!ignoredNote.empty() && !out.question) out.notes.insert(out.notes.begin(), ignoredNote);
     return out;
 }
 

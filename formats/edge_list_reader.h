@@ -3,7 +3,8 @@
 // order and case (source/target/weight, from/to, u/v/w, node1/node2, ...);
 // other columns, such as pandas' index, are ignored. A first line is a
 // header only if it holds a field that is not a number where the weight
-// goes, so "1 10 10.5" is an edge (and an error), never a header.
+// goes, so "1 10 10.5" is an edge (and an error), never a header. A line
+// with one id alone is a vertex without edges.
 #pragma once
 
 #include <string_view>
@@ -18,6 +19,6 @@ namespace velorn {
 bool isEdgeListHeader(std::string_view line);
 
 // Throws GraphFileError, or Cancelled when control asks.
-ReadOutcome readEdgeList(std::string_view text, SearchControl* control = nullptr);
+ReadOutcome readEdgeList(std::string_view text, const ReadAnswers& answers = {}, SearchControl* control = nullptr);
 
 }  // namespace velorn

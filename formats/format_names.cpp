@@ -17,8 +17,13 @@ constexpr FormatName kNames[] = {
     {"GraphML file", "a GraphML file", "GraphML"},
     {"GML file", "a GML file", "GML"},
     {"Pajek file", "a Pajek file", "Pajek"},
+    {"adjacency list", "a NetworkX adjacency list", "delimited text"},
+    {"multi-line adjacency list", "a NetworkX multi-line adjacency list", "delimited text"},
+    {"LGL file", "an LGL file", "LGL"},
+    {"NumPy array", "a NumPy array file (.npy)", "NumPy .npy"},
+    {"NumPy archive", "a NumPy archive (.npz)", "SciPy .npz"},
 };
-static_assert(std::size(kNames) == static_cast<size_t>(GraphFormat::Pajek) + 1);
+static_assert(std::size(kNames) == static_cast<size_t>(GraphFormat::Npz) + 1);
 
 }  // namespace
 
@@ -27,7 +32,8 @@ const FormatName& formatName(GraphFormat format) { return kNames[static_cast<siz
 std::string readableFormats()
 {
     const GraphFormat listed[] = {GraphFormat::Graphml, GraphFormat::Gml,    GraphFormat::Pajek,
-                                  GraphFormat::MatrixMarket, GraphFormat::Dimacs, GraphFormat::Matrix};
+                                  GraphFormat::MatrixMarket, GraphFormat::Dimacs, GraphFormat::Lgl,
+                                  GraphFormat::Npy,     GraphFormat::Npz,    GraphFormat::Matrix};
     std::string s;
     for (size_t k = 0; k < std::size(listed); ++k)
         s += std::string(k == 0 ? "" : k + 1 == std::size(listed) ? " and " : ", ") + formatName(listed[k]).family;

@@ -17,6 +17,11 @@ enum class GraphFormat {
     Graphml,
     Gml,
     Pajek,
+    AdjacencyList,           // NetworkX write_adjlist: a vertex, then its neighbours
+    MultilineAdjacencyList,  // NetworkX write_multiline_adjlist
+    Lgl,                     // "# vertex", then "neighbour [weight]" lines
+    Npy,                     // NumPy's array file
+    Npz,                     // a zip of arrays: SciPy save_npz, NumPy savez
 };
 
 struct FormatName {

@@ -72,10 +72,50 @@ private:
 };
 
 struct Entry {
-    std::string_view id, label, source, target, weight;
+    std::string_view id, label, name, source, target, weight;
     int64_t line = 0, weightLine = 0;
-    bool hasLabel = false, hasWeight = false;
+    bool hasLabel = false, hasName = false, hasWeight = false;
 };
+
+void appendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// "&#233;" and "&#xE9;", as NetworkX writes every character beyond ASCII.
+bool numericEntity(std::string_view e, std::string& out)
+{
+    if (e.size() < 2 || e[0] != '#') return false;
+    const bool hex = e[1] == 'x' || e[1] == 'X';
+    const std::string_view digits = e.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return false;
+    uint32_t c = 0;
+    for (char ch : digits) {
+        const int d = ch >= '0' && ch <= '9'               ? ch - '0'
+                      : hex && ch >= 'a' && ch <= 'f'      ? ch - 'a' + 10
+                      : hex && ch >= 'A' && ch <= 'F'      ? ch - 'A' + 10
+                                                           : -1;
+        if (d < 0) return false;
+        c = c * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+    }
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    appendUtf8(out, c);
+    return true;
+}
 
 // Skips a value: a plain one, or a whole list.
 void skipValue(Tokens& tokens, const Token& first, int depth)
@@ -104,6 +144,10 @@ std::string decodeEntities(std::string_view s)
                     k = end;
                     continue;
                 }
+                if (numericEntity(e, out)) {
+                    k = end;
+                    continue;
+                }
             }
         }
         out += s[k];
@@ -113,7 +157,7 @@ std::string decodeEntities(std::string_view s)
 
 }  // namespace
 
-ReadOutcome readGml(std::string_view text, SearchControl* control)
+ReadOutcome readGml(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     ReadOutcome out;
     out.format = formatName(GraphFormat::Gml).name;
@@ -131,6 +175,7 @@ ReadOutcome readGml(std::string_view text, SearchControl* control)
     }
     std::vector<Entry> nodes, edges;
     int64_t count = 0;
+    bool directed = false;
     for (;;) {
         const Token key = tokens.next();
         if (key.kind == Token::Close) break;
@@ -138,6 +183,7 @@ ReadOutcome readGml(std::string_view text, SearchControl* control)
         if (key.kind != Token::Key) throw GraphFileError(lineNo(key.line) + ": a key was expected, not " + shown(key.text));
         const Token value = tokens.next();
         if ((++count & 4095) == 0) checkCancel(control);
+        if (key.text == "directed" && value.kind == Token::Value) directed = value.text != "0";
         if ((key.text != "node" && key.text != "edge") || value.kind != Token::Open) {
             skipValue(tokens, value, 2);
             continue;
@@ -159,18 +205,26 @@ ReadOutcome readGml(std::string_view text, SearchControl* control)
                 throw GraphFileError(lineNo(k.line) + ": " + shown(k.text) + " has no value");
             if (k.text == "id") e.id = v.text;
             else if (k.text == "label") e.label = v.text, e.hasLabel = true;
+            else if (k.text == "name") e.name = v.text, e.hasName = true;
             else if (k.text == "source") e.source = v.text;
             else if (k.text == "target") e.target = v.text;
             else if (k.text == "weight") e.weight = v.text, e.hasWeight = true, e.weightLine = v.line;
         }
         (key.text == "node" ? nodes : edges).push_back(e);
     }
-    // Identifiers: the labels when every node has one, else the ids.
-    bool labels = !nodes.empty();
-    for (const Entry& n : nodes) labels &= n.hasLabel;
+    if (directed)
+        if (std::optional<ReadQuestion> q = askDirected("\"directed 1\"", answers, out.notes)) {
+            out.question = std::move(q);
+            return out;
+        }
+    // Identifiers: the labels when every node has one (NetworkX), else the
+    // names (igraph, R), else the ids.
+    bool labels = !nodes.empty(), names = !nodes.empty();
+    for (const Entry& n : nodes) labels &= n.hasLabel, names &= n.hasName;
     NodeIdentifiers ids;
-    for (const Entry& n : nodes) ids.add(n.id, labels ? decodeEntities(n.label) : std::string(n.id), n.line);
-    ids.decide("label");
+    for (const Entry& n : nodes)
+        ids.add(n.id, labels ? decodeEntities(n.label) : names ? decodeEntities(n.name) : std::string(n.id), n.line);
+    if (!ids.decide(labels ? "label" : "name", answers, out)) return out;
     GraphBuilder builder;
     int64_t unweighted = 0, decimals = 0;
     for (const Entry& e : edges) {
@@ -186,7 +240,6 @@ ReadOutcome readGml(std::string_view text, SearchControl* control)
         builder.add(a, b, w);
     }
     ids.finish(builder, out);
-    if (!ids.note().empty()) out.notes.push_back(ids.note());
     if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/graph_rules.h"
+#include "formats/adjacency_list_reader.h"
 #include "formats/edge_list_reader.h"
 #include "formats/format_names.h"
 #include "formats/networkx_lines_reader.h"
@@ -19,6 +20,49 @@ const char kSaveAsCsv[] = "save it as CSV (comma-separated values) from your spr
 bool startsWithIgnoringCase(std::string_view s, std::string_view lowerPrefix)
 {
     return s.size() >= lowerPrefix.size() && equalsIgnoringCase(s.substr(0, lowerPrefix.size()), lowerPrefix);
+}
+
+// Forms Velorn recognises but does not read, and what to write instead.
+[[noreturn]] void refuseForm(const char* form, const char* writers)
+{
+    throw GraphFileError(std::string("is ") + form + ", which Velorn does not read; write the graph as GraphML instead (" +
+                         writers + ") and open that");
+}
+
+// DOT: "graph", "digraph" or "strict" after any comments, its body in "{".
+bool isDot(std::string_view text)
+{
+    size_t k = 0;
+    for (;;) {
+        while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n')) ++k;
+        if (text.substr(k, 2) == "/*") {
+            const size_t end = text.find("*/", k + 2);
+            if (end == std::string_view::npos) return false;
+            k = end + 2;
+        } else if (text.substr(k, 2) == "//" || text.substr(k, 1) == "#") {
+            k = text.find('\n', k);
+            if (k == std::string_view::npos) return false;
+        } else {
+            break;
+        }
+    }
+    const std::string_view rest = text.substr(k, 4096);
+    if (!rest.starts_with("graph") && !rest.starts_with("digraph") && !rest.starts_with("strict")) return false;
+    const size_t brace = rest.find('{'), bracket = rest.find('[');
+    return brace != std::string_view::npos && (bracket == std::string_view::npos || brace < bracket);
+}
+
+// NetworkX's adjacency lists start with comment lines of their own: the
+// command that wrote them, then "# GMT" and the time.
+bool networkxAdjacencyHeader(std::string_view text)
+{
+    int lines = 0;
+    bool found = false;
+    forEachLine(text.substr(0, 4096), [&](std::string_view line) {
+        found = trimBlanks(line).starts_with("# GMT ");
+        return !found && ++lines < 3;
+    });
+    return found;
 }
 
 std::string_view firstWord(std::string_view line)
@@ -91,6 +135,10 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
     if (start.starts_with("{") || (start.starts_with("[") && ext == "json"))
         throw GraphFileError("is JSON, which Velorn does not read; write the graph as an edge list (NetworkX: "
                              "write_weighted_edgelist) or as GraphML and open that");
+    if (ext == "dot" || ext == "gv" || isDot(text)) refuseForm("a DOT (Graphviz) file", "NetworkX: write_graphml; igraph: write_graphml");
+    if (ext == "lgl" || looksLikeLgl(text)) return GraphFormat::Lgl;
+    if (ext == "adjlist" || networkxAdjacencyHeader(text))
+        return isMultilineAdjacency(text) ? GraphFormat::MultilineAdjacencyList : GraphFormat::AdjacencyList;
     // The first data line decides the line-based formats.
     std::string_view first;
     std::string_view firstRaw;
@@ -102,6 +150,7 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
         return false;
     });
     const std::string_view word = firstWord(first);
+    if (word == "LEDA.GRAPH") refuseForm("a LEDA graph", "igraph: write_graphml; NetworkX: write_graphml");
     if (word == "graph" || word == "Creator" || word == "Version") {
         const size_t g = text.find("graph");
         size_t k = g == std::string_view::npos ? g : g + 5;
@@ -113,7 +162,11 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
     if (word == "c" || word == "p") {
         bool problem = false;
         forEachLine(text.substr(0, 1 << 16), [&](std::string_view line) {
-            problem = trimBlanks(line).starts_with("p sp ");
+            // Any DIMACS problem line: its reader names the ones it does not read.
+            const std::vector<std::string_view> p = blankSeparatedWords(line);
+            problem = p.size() >= 2 && p[0] == "p" &&
+                      (p[1] == "sp" || p[1] == "max" || p[1] == "min" || p[1] == "edge" || p[1] == "col" ||
+                       p[1] == "cnf" || p[1] == "asn" || p[1] == "aux");
             const std::string_view w = firstWord(line);
             return !problem && (w == "c" || w.empty() || w == "p");
         });

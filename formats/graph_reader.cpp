@@ -1,5 +1,6 @@
 #include "formats/graph_reader.h"
 
+#include "formats/adjacency_list_reader.h"
 #include "formats/dimacs_reader.h"
 #include "formats/edge_list_reader.h"
 #include "formats/format_names.h"
@@ -9,6 +10,7 @@
 #include "formats/matrix_market_reader.h"
 #include "formats/matrix_reader.h"
 #include "formats/networkx_lines_reader.h"
+#include "formats/numpy_reader.h"
 #include "formats/pajek_reader.h"
 #include "text/text_encoding.h"
 
@@ -44,7 +46,9 @@ ReadOutcome matrixOrEdgeList(std::string_view text, const ReadAnswers& answers, 
     try {
         MatrixFacts facts;
         matrix = readMatrix(text, answers, control, &facts);
-        if (facts.diagonal == 0 || matrix->question) return std::move(*matrix);
+        // A directed matrix may as well be three edges.
+        const bool directed = matrix->question && matrix->question->kind == ReadQuestion::Directed;
+        if ((facts.diagonal == 0 && !directed) || (matrix->question && !directed)) return std::move(*matrix);
     } catch (const MatrixShapeError& e) {
         matrixError = e;
         noSquare = true;
@@ -52,7 +56,7 @@ ReadOutcome matrixOrEdgeList(std::string_view text, const ReadAnswers& answers, 
         matrixError = e;
     }
     try {
-        return readEdgeList(text, control);
+        return readEdgeList(text, answers, control);
     } catch (const GraphFileError& e) {
         if (matrix) return std::move(*matrix);
         if (noSquare) rethrowNamed(e, GraphFormat::EdgeList);
@@ -72,6 +76,9 @@ ReadOutcome readGraphText(std::string_view text, std::string_view extension, con
 ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const ReadAnswers& answers,
                           SearchControl* control)
 {
+    // Arrays are binary: read before any text is looked for.
+    if (isNpy(bytes.view())) return named(GraphFormat::Npy, [&] { return readNpy(bytes.view(), answers, control); });
+    if (isNpz(bytes.view())) return named(GraphFormat::Npz, [&] { return readNpz(bytes.view(), answers, control); });
     refuseNonText(bytes.view(), extension);
     const std::string_view text = decodeText(bytes).text;
     const GraphFormat format = detectFormat(text, extension);
@@ -79,21 +86,30 @@ ReadOutcome readGraphText(GraphBytes& bytes, std::string_view extension, const R
     case GraphFormat::Matrix:
         return named(format, [&] { return readMatrix(text, answers, control); });
     case GraphFormat::EdgeList:
-        return named(format, [&] { return readEdgeList(text, control); });
+        return named(format, [&] { return readEdgeList(text, answers, control); });
     case GraphFormat::MatrixOrEdgeList:
         return matrixOrEdgeList(text, answers, control);
     case GraphFormat::NetworkxLines:
-        return named(format, [&] { return readNetworkxLines(text, control); });
+        return named(format, [&] { return readNetworkxLines(text, answers, control); });
     case GraphFormat::MatrixMarket:
-        return named(format, [&] { return readMatrixMarket(text, control); });
+        return named(format, [&] { return readMatrixMarket(text, answers, control); });
     case GraphFormat::Dimacs:
-        return named(format, [&] { return readDimacs(text, control); });
+        return named(format, [&] { return readDimacs(text, answers, control); });
     case GraphFormat::Graphml:
         return named(format, [&] { return readGraphml(text, answers, control); });
     case GraphFormat::Gml:
-        return named(format, [&] { return readGml(text, control); });
+        return named(format, [&] { return readGml(text, answers, control); });
     case GraphFormat::Pajek:
-        return named(format, [&] { return readPajek(text, control); });
+        return named(format, [&] { return readPajek(text, answers, control); });
+    case GraphFormat::AdjacencyList:
+        return named(format, [&] { return readAdjacencyList(text, answers, control); });
+    case GraphFormat::MultilineAdjacencyList:
+        return named(format, [&] { return readMultilineAdjacencyList(text, answers, control); });
+    case GraphFormat::Lgl:
+        return named(format, [&] { return readLgl(text, answers, control); });
+    case GraphFormat::Npy:
+    case GraphFormat::Npz:
+        break;  // read above, from the bytes
     }
     return {};
 }

@@ -25,12 +25,36 @@ private:
     std::string s_;
 };
 
-std::string quoted(const std::string& name, const char* quoteAs)
+// GML strings are ASCII: NetworkX reads "&#233;" for every other
+// character, "&quot;" and "&amp;" for the quote and the ampersand.
+std::string gmlString(const std::string& name)
+{
+    std::string q = "\"";
+    for (size_t k = 0; k < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[k]);
+        if (c < 0x80) {
+            q += c == '"' ? "&quot;" : c == '&' ? "&amp;" : std::string(1, static_cast<char>(c));
+            ++k;
+            continue;
+        }
+        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        uint32_t cp = c & (len == 4 ? 0x07 : len == 3 ? 0x0F : 0x1F);
+        for (int i = 1; i < len && k + static_cast<size_t>(i) < name.size(); ++i)
+            cp = cp << 6 | (static_cast<unsigned char>(name[k + static_cast<size_t>(i)]) & 0x3F);
+        q += "&#" + std::to_string(cp) + ";";
+        k += static_cast<size_t>(len);
+    }
+    return q + "\"";
+}
+
+// Pajek labels in double quotes, a quote or backslash inside escaped by a
+// backslash, as NetworkX's read_pajek (shlex) reads them.
+std::string pajekString(const std::string& name)
 {
     std::string q = "\"";
     for (char c : name) {
-        if (c == '"') q += quoteAs;
-        else q += c;
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
     }
     return q + "\"";
 }
@@ -65,7 +89,7 @@ void writeGml(const Graph& g, const VertexNames& names, TextSink& out)
     Pieces p(out);
     p << "graph [\n  directed 0\n";
     for (int32_t v = 1; v <= g.n; ++v)
-        p << "  node [\n    id " + std::to_string(v) + "\n    label " + quoted(names.label(v), "&quot;") + "\n  ]\n";
+        p << "  node [\n    id " + std::to_string(v) + "\n    label " + gmlString(names.label(v)) + "\n  ]\n";
     g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
         p << "  edge [\n    source " + std::to_string(a) + "\n    target " + std::to_string(b) + "\n    weight " +
                  std::to_string(w) + "\n  ]\n";
@@ -77,8 +101,9 @@ void writePajek(const Graph& g, const VertexNames& names, TextSink& out)
 {
     Pieces p(out);
     p << "*Vertices " + std::to_string(g.n) + "\n";
-    if (!names.empty())
-        for (int32_t v = 1; v <= g.n; ++v) p << std::to_string(v) + " " + quoted(names.label(v), "'") + "\n";
+    // Every vertex has its line: readers that number vertices by their
+    // lines (NetworkX) need them, names or not.
+    for (int32_t v = 1; v <= g.n; ++v) p << std::to_string(v) + " " + pajekString(names.label(v)) + "\n";
     p << "*Edges\n";
     g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
         p << std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(w) + "\n";

@@ -45,6 +45,7 @@ public:
         if (name == "key") {
             keys.push_back({get("id"), get("for"), get("attr.name"), get("attr.type"), {}, false});
         } else if (name == "graph") {
+            directed = get("edgedefault") == "directed";
             if (++graphs_ > 1)
                 throw GraphFileError(lineNo(line) +
                                      " holds a second graph (nested or one after another); Velorn reads files with "
@@ -54,6 +55,8 @@ public:
             inNode_ = true;
         } else if (name == "edge") {
             edges.push_back({get("id"), get("source"), get("target"), {}, line});
+            if (const std::string d = get("directed"); !d.empty()) directedEdges += d == "true";
+            else directedEdges += directed;
             inEdge_ = true;
         } else if (name == "data") {
             dataKey_ = get("key");
@@ -81,6 +84,8 @@ public:
 
     std::vector<Key> keys;
     std::vector<Item> nodes, edges;
+    bool directed = false;       // the graph's edgedefault
+    int64_t directedEdges = 0;   // edges directed by it or by their own attribute
 
 private:
     SearchControl* control_;
@@ -149,7 +154,13 @@ ReadOutcome readGraphml(std::string_view text, const ReadAnswers& answers, Searc
         ids.add(n.id, std::move(name), n.line);
     }
     if (h.nodes.empty()) throw GraphFileError("holds no nodes");
-    ids.decide("name");
+    if (h.directedEdges)
+        if (std::optional<ReadQuestion> q =
+                askDirected(h.directed ? "edgedefault=\"directed\"" : "edges with directed=\"true\"", answers, out.notes)) {
+            out.question = std::move(q);
+            return out;
+        }
+    if (!ids.decide("name", answers, out)) return out;
     GraphBuilder builder;
     int64_t decimals = 0, unweighted = 0;
     for (const Item& e : h.edges) {
@@ -161,7 +172,7 @@ ReadOutcome readGraphml(std::string_view text, const ReadAnswers& answers, Searc
             if (!value)
                 throw GraphFileError(lineNo(e.line) + ": the edge has no " + shown(weight->name) +
                                      " and the key gives no default; every edge needs a weight");
-            const FieldWeight read = readFieldWeight(fileField(*value), false);
+            const FieldWeight read = readFileWeight(fileField(*value), false);
             if (read.kind != FieldWeight::Weight)
                 throw GraphFileError(lineNo(e.line) + ": the edge's " + shown(weight->name) + " " +
                                      shown(trimBlanks(*value)) + " is not a weight " + weightRange() +
@@ -174,7 +185,6 @@ ReadOutcome readGraphml(std::string_view text, const ReadAnswers& answers, Searc
         builder.add(a, b, w);
     }
     ids.finish(builder, out);
-    if (!ids.note().empty()) out.notes.insert(out.notes.begin(), ids.note());
     if (unweighted) out.notes.push_back(unweightedNote(unweighted, "numeric attribute"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;

@@ -25,7 +25,7 @@ int64_t sizeOf(std::string_view s, int64_t line)
 
 }  // namespace
 
-ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
+ReadOutcome readMatrixMarket(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     ReadOutcome out;
     out.format = formatName(GraphFormat::MatrixMarket).name;
@@ -51,6 +51,7 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
     int64_t n = -1, promised = -1, entries = 0, diagonal = 0, decimals = 0;
     int64_t row = 1, col = 1;  // array: the next entry, column by column
     GraphBuilder builder;
+    std::vector<Arc> arcs;  // general: the entries, to see whether they are symmetric
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
@@ -103,13 +104,18 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
             }
             ++entries;
             bool decimal = false;
-            const uint16_t weight = pattern ? 1 : weightField(value, false, true, number, valueField, decimal);
+            // An array writes every pair, 0 for no edge; a coordinate entry
+            // is an edge, and a stored 0 is no weight.
+            const uint16_t weight =
+                pattern ? 1 : weightField(value, false, format == "array", number, valueField, decimal);
             decimals += decimal;
             if (i == j) {
                 diagonal += weight != 0;
                 return true;
             }
-            if (weight) builder.add(static_cast<int32_t>(i), static_cast<int32_t>(j), weight);
+            if (!weight) return true;
+            builder.add(static_cast<int32_t>(i), static_cast<int32_t>(j), weight);
+            if (!symmetric) arcs.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j), weight});
             return true;
         },
         control);
@@ -118,7 +124,18 @@ ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control)
     if (entries != expected)
         throw GraphFileError("holds " + std::to_string(entries) + " entries, but its size line promises " +
                              std::to_string(expected) + "; the file may have been cut short");
-    out.graph = finishEdges(builder, static_cast<int32_t>(n));
+    const ArcShape shape = arcShape(std::move(arcs));
+    if (shape == ArcShape::Directed)
+        if (std::optional<ReadQuestion> q = askDirected("a general matrix whose entries differ from their mirror "
+                                                        "entries across the diagonal",
+                                                        answers, out.notes)) {
+            out.question = std::move(q);
+            return out;
+        }
+    if (shape == ArcShape::OneTriangle)
+        out.notes.push_back("The matrix holds entries on one side of its diagonal only; each was mirrored across "
+                            "the diagonal.");
+    out.graph = finishEdges(builder, static_cast<int32_t>(n), out.notes);
     if (pattern)
         out.notes.push_back("The file is a pattern (edges without weights); every edge got weight 1.");
     if (diagonal) out.notes.push_back(diagonalNote(diagonal));

@@ -12,6 +12,6 @@
 
 namespace velorn {
 
-ReadOutcome readMatrixMarket(std::string_view text, SearchControl* control = nullptr);
+ReadOutcome readMatrixMarket(std::string_view text, const ReadAnswers& answers = {}, SearchControl* control = nullptr);
 
 }  // namespace velorn

@@ -24,11 +24,22 @@ struct Line {
     uint32_t fields = 0;
     uint32_t used = 0;   // fields up to the last one that is not empty
     char sep = ',';
+    bool quoted = false;  // holds a quote: split by the quoting rule
 };
 
 void countFields(Line& l)
 {
     const std::string_view s = l.text;
+    if (l.quoted) {
+        uint32_t n = 0;
+        l.used = 0;
+        forEachField(s, [&](std::string_view f) {
+            ++n;
+            if (!fileField(f).empty()) l.used = n;
+        });
+        l.fields = n;
+        return;
+    }
     if (l.sep == ' ') {
         uint32_t n = 0;
         forEachField(s, [&](std::string_view) { ++n; });
@@ -43,6 +54,15 @@ void countFields(Line& l)
 
 std::string_view firstField(const Line& l)
 {
+    if (l.quoted) {
+        std::string_view first;
+        bool done = false;
+        forEachField(l.text, [&](std::string_view f) {
+            if (!done) first = f;
+            done = true;
+        });
+        return first;
+    }
     if (l.sep == ' ') {
         const std::string_view t = trimBlanks(l.text);
         return t.substr(0, t.find_first_of(" \t"));
@@ -72,6 +92,7 @@ Lines collect(std::string_view text, SearchControl* control)
             l.text = s;
             l.number = number;
             l.sep = fieldSeparator(s);
+            l.quoted = s.find('"') != std::string_view::npos;
             countFields(l);
             if (l.used == 0) {
                 ++pending;
@@ -194,15 +215,17 @@ struct Labels {
     std::vector<std::string_view> text;  // fileField of each
     std::vector<std::string_view> raw;   // as written, for names
     std::vector<int64_t> value;
+    bool numeric = true;  // every label is a number text
 };
 
-bool isNumberText(std::string_view s) { return readNumber(s, true).kind != NumberText::NotANumber; }
+bool isNumberText(std::string_view s) { return readFileNumber(s, true).kind != NumberText::NotANumber; }
 
-bool isName(std::string_view s) { return !s.empty() && !isNoEdgeText(s) && !isNumberText(s); }
+// In files numbers are decimal: "xa" or "$A" is a name.
+bool isName(std::string_view s) { return !s.empty() && !isFileNoEdgeText(s) && !isNumberText(s); }
 
-// Labels: all whole numbers (vertex numbers), or names: none empty, none a
-// way of writing "no edge", at least one not a number (a vertex without a
-// name is saved as its number), all different.
+// Labels: all numbers in their plain form (vertex numbers), or names: none
+// empty, none a way of writing "no edge", all different. Names that are
+// all number texts ("1.0", "01") are `numeric`: they could be weights.
 Labels classify(std::vector<std::string_view> raw)
 {
     Labels l;
@@ -210,13 +233,12 @@ Labels classify(std::vector<std::string_view> raw)
     for (std::string_view r : l.raw) l.text.push_back(fileField(r));
     const size_t m = l.text.size();
     if (m == 0) return l;
-    bool numbers = true, names = true, anyName = false;
+    bool numbers = true, names = true;
     for (std::string_view s : l.text) {
-        const NumberText n = readNumber(s);
-        numbers &= n.whole() && n.value >= 0 && !s.empty();
-        names &= !s.empty() && !isNoEdgeText(s);
-        anyName |= isName(s);
-        l.value.push_back(n.value);
+        numbers &= isPlainNumber(s);
+        names &= !s.empty() && !isFileNoEdgeText(s);
+        l.numeric &= isNumberText(s);
+        l.value.push_back(numbers ? readFileNumber(s).value : 0);
     }
     if (numbers) {
         std::vector<int64_t> sorted = l.value;
@@ -229,12 +251,17 @@ Labels classify(std::vector<std::string_view> raw)
         l.inOrder = sorted == l.value;
         return l;
     }
-    if (names && anyName) {
+    if (names) {
         std::vector<std::string_view> sorted = l.text;
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) l.kind = Labels::Names;
     }
     return l;
+}
+
+bool anyName(const Labels& l)
+{
+    return std::any_of(l.text.begin(), l.text.end(), [](std::string_view s) { return isName(s); });
 }
 
 std::string firstOf(const std::vector<std::string_view>& text, size_t k)
@@ -330,8 +357,15 @@ Labels asNames(Labels l)
 
 // ---------------------------------------------------------------- weights
 
+// A matrix that is neither symmetric nor one triangle: a directed graph.
+class NotSymmetric : public GraphFileError {
+public:
+    using GraphFileError::GraphFileError;
+};
+
 struct FillStats {
     int64_t decimals = 0, diagonal = 0;
+    int64_t differing = 0;  // read as undirected: pairs whose two weights differed
     bool upperOnly = false, lowerOnly = false;
 };
 
@@ -340,7 +374,7 @@ std::string weightText(uint16_t w) { return w ? "weight " + std::to_string(w) : 
 // Reads the weights by the layout into a dense graph. Every pair is given
 // twice (once from each end): both the same, or one triangle empty
 // throughout (mirrored); anything else is not symmetric.
-Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchControl* control)
+Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchControl* control, bool undirected = false)
 {
     const int32_t n = layout.n;
     const size_t first = layout.labelRow ? 1 : 0;
@@ -365,7 +399,13 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
                                     at(lines[first + static_cast<size_t>(rowPos[static_cast<size_t>(b)])].number,
                                        fieldOfVertex[static_cast<size_t>(a)]) +
                                     " has " + weightText(theirs) + ": the matrix is not symmetric";
-        if (mine && theirs) throw GraphFileError(message);
+        if (undirected && mine && theirs) {
+            // A directed matrix read as undirected: the smaller weight.
+            ++stats.differing;
+            theirs = std::min(mine, theirs);
+            return;
+        }
+        if (mine && theirs) throw NotSymmetric(message);
         if (oneSided.empty()) oneSided = message;
         if (theirs) ++firstOnly;
         else {
@@ -381,7 +421,7 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
     };
     auto diagonal = [&](std::string_view raw) {
         if (raw.empty()) return;
-        const FieldWeight w = readFieldWeight(fileField(raw), true);
+        const FieldWeight w = readFileWeight(fileField(raw), true);
         if (w.kind != FieldWeight::NoEdge && w.kind != FieldWeight::Zero) ++stats.diagonal;
     };
     if (layout.identity) {
@@ -427,7 +467,7 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
                 const bool label = f < skip, diag = f >= skip && static_cast<int32_t>(f - skip) + 1 == i;
                 take(raw, label || diag ? 0 : weightAt(raw, l, f));
             };
-            if (l.sep == ' ') {
+            if (l.sep == ' ' || l.quoted) {
                 forEachField(l.text, general);
             } else {
                 // Most fields of a large file are empty, "0" or a plain
@@ -475,11 +515,22 @@ Graph fill(const Lines& in, const Layout& layout, FillStats& stats, SearchContro
         }
     }
     if (firstOnly || secondOnly) {
-        if (matched || (firstOnly && secondOnly)) throw GraphFileError(oneSided);
-        stats.upperOnly = firstOnly > 0;
-        stats.lowerOnly = secondOnly > 0;
+        if (matched || (firstOnly && secondOnly) || stats.differing) {
+            if (!undirected) throw NotSymmetric(oneSided);
+            stats.differing += firstOnly + secondOnly;
+        } else {
+            stats.upperOnly = firstOnly > 0;
+            stats.lowerOnly = secondOnly > 0;
+        }
     }
     return g;
+}
+
+// Read without labels as asked, a shape that is square only with them.
+std::string notSquareUnlabelled(const Line& l, size_t count)
+{
+    return "is not square without labels: " + std::to_string(count) + " lines, and " + lineNo(l.number) + " has " +
+           fieldsText(l.fields) + "; it is a matrix only with its first row or column as labels";
 }
 
 // Works out shape and labels. `question` is set when the first row and
@@ -531,62 +582,80 @@ Layout decide(const Lines& in, const ReadAnswers& answers, std::optional<ReadQue
     const std::string where = lineNo(lines[0].number);
     switch (layout.shape) {
     case Shape::Square: {
-        if (count < 3) {
+        if (count < 3 || answers.labels == false) {
             plain(layout);
             break;
         }
         const std::string_view corner = fileField(colLabels(0, 1).front());
         Labels cols = classify(colLabels(1, count)), rows = classify(rowLabels(1));
-        const bool certain = isName(corner) || cols.kind == Labels::Names || rows.kind == Labels::Names ||
-                             std::any_of(cols.text.begin(), cols.text.end(), [](std::string_view s) { return isName(s); });
-        if (certain) {
+        const bool certain = isName(corner) || anyName(cols) || anyName(rows);
+        if (certain || answers.labels == true) {
             cols = asNames(cols), rows = asNames(rows);
             if (cols.kind == Labels::None || rows.kind == Labels::None || !sameSet(cols, rows))
-                throw GraphFileError(where + " and the first column hold labels, but " + labelProblem(cols, rows) +
-                                     ". Correct the labels and open the file again");
+                throw GraphFileError(where + " and the first column " +
+                                     (certain ? "hold labels" : "were to be read as labels") + ", but " +
+                                     labelProblem(cols, rows) + ". Correct the labels and open the file again");
         }
-        // Numbers label the vertices only around an empty corner (a weight
-        // there is the first vertex's diagonal).
-        const bool numbered = (cols.kind == Labels::FromOne || cols.kind == Labels::FromZero) &&
-                              cols.kind == rows.kind && (corner.empty() || isName(corner));
-        if ((!certain && !numbered) || count < 3) {
+        // Numbers (or number texts) in both, distinct, around a corner that
+        // writes no edge: labels, or the first vertex's weights.
+        // A 0 among numbers other than 0 .. N - 1 writes "no edge": no label.
+        const bool zero = cols.kind == Labels::Numbers &&
+                          std::find(cols.value.begin(), cols.value.end(), 0) != cols.value.end();
+        const bool numeric = cols.numeric && rows.numeric && cols.kind != Labels::None &&
+                             rows.kind != Labels::None && isFileNoEdgeText(corner) && !zero;
+        if (!certain && answers.labels != true && (!numeric || !sameSet(asNames(cols), asNames(rows)))) {
             plain(layout);
             break;
         }
         layout.labelRow = layout.labelCol = true;
         checkVertexCount(static_cast<int64_t>(count) - 1);
+        const bool vertexNumbers = (cols.kind == Labels::FromOne || cols.kind == Labels::FromZero) && cols.kind == rows.kind;
+        // pandas' and NetworkX's own form: 1 .. N or 0 .. N - 1 in order
+        // around an empty corner.
+        const bool usual = vertexNumbers && corner.empty() && cols.inOrder && rows.inOrder;
+        if (!vertexNumbers) cols = asNames(cols), rows = asNames(rows);
         Layout labelled = layout;
         mapLabels(cols, rows, labelled, where);
-        bool useLabels = true;
-        if (!certain && !(cols.inOrder && rows.inOrder)) {
-            if (answers.labels) {
-                useLabels = *answers.labels;
-            } else {
-                Layout p = layout;
-                plain(p);
-                if (plainValid(p)) {
-                    const std::string lo = cols.kind == Labels::FromZero ? "0" : "1";
-                    const std::string hi = std::to_string(cols.kind == Labels::FromZero ? count - 2 : count - 1);
-                    ReadQuestion q;
-                    q.kind = ReadQuestion::Labels;
-                    q.text = "Read the first row and column as vertex labels " + lo + " \xE2\x80\xA6 " + hi +
-                             "?\n\nThey hold the numbers " + lo + " to " + hi +
-                             " in another order, which could also be weights. As labels, the graph has " +
-                             std::to_string(count - 1) +
-                             " vertices and each weight goes to the pair its labels name; as weights, it has " +
-                             std::to_string(count) + " vertices and the first row holds the edges of vertex 1.";
-                    q.options = {"Labels (" + std::to_string(count - 1) + " vertices)",
-                                 "Weights (" + std::to_string(count) + " vertices)"};
-                    question = q;
-                    return layout;
-                }
+        if (!certain && !usual && !answers.labels) {
+            Layout p = layout;
+            plain(p);
+            // Labels count up (pandas' and NetworkX's node order) or are
+            // the vertex numbers; a row of weights in no order is weights.
+            bool ascending = true;
+            for (size_t k = 1; k < cols.text.size(); ++k)
+                ascending &= readFileNumber(cols.text[k - 1]).value < readFileNumber(cols.text[k]).value;
+            if (!vertexNumbers && !ascending && plainValid(p)) {
+                layout = std::move(p);
+                break;
+            }
+            if (plainValid(p)) {
+                ReadQuestion q;
+                q.kind = ReadQuestion::Labels;
+                const std::string lo = cols.kind == Labels::FromZero ? "0" : "1";
+                const std::string hi = std::to_string(cols.kind == Labels::FromZero ? count - 2 : count - 1);
+                const std::string numbers =
+                    vertexNumbers ? "the numbers " + lo + " to " + hi + (cols.inOrder && rows.inOrder ? "" : " in another order")
+                                  : firstOf(cols.text, 4);
+                q.text = (vertexNumbers ? "Read the first row and column as vertex labels " + lo + " \xE2\x80\xA6 " + hi + "?"
+                                        : std::string("Read the first row and column as vertex labels?")) +
+                         "\n\nThey hold " + numbers + ", which could also be weights" +
+                         (corner.empty() ? std::string() : ", around the corner " + shown(corner)) +
+                         ". As labels, the graph has " + std::to_string(count - 1) + " vertices" +
+                         (vertexNumbers ? " and each weight goes to the pair its labels name"
+                                        : std::string(", named by them")) +
+                         "; as weights, it has " + std::to_string(count) +
+                         " vertices and the first row holds the edges of vertex 1.";
+                q.options = {"Labels (" + std::to_string(count - 1) + " vertices)",
+                             "Weights (" + std::to_string(count) + " vertices)"};
+                question = q;
+                return layout;
             }
         }
-        if (useLabels) layout = std::move(labelled);
-        else plain(layout);
+        layout = std::move(labelled);
         break;
     }
     case Shape::NoCorner: {
+        if (answers.labels == false) throw MatrixShapeError(notSquareUnlabelled(lines[0], count));
         Labels cols = classify(colLabels(0, count - 1)), rows = classify(rowLabels(1));
         if (cols.kind == Labels::Numbers || cols.kind == Labels::Names) cols = asNames(cols), rows = asNames(rows);
         if (cols.kind == Labels::None || rows.kind == Labels::None || !sameSet(cols, rows))
@@ -599,6 +668,7 @@ Layout decide(const Lines& in, const ReadAnswers& answers, std::optional<ReadQue
         break;
     }
     case Shape::LabelRow: {
+        if (answers.labels == false) throw MatrixShapeError(notSquareUnlabelled(lines[0], count));
         Labels cols = asNames(classify(colLabels(0, count - 1)));
         if (cols.kind == Labels::None)
             throw GraphFileError(where + " should label the columns (the file has one line more than it has fields), "
@@ -611,6 +681,7 @@ Layout decide(const Lines& in, const ReadAnswers& answers, std::optional<ReadQue
         break;
     }
     case Shape::LabelColumn: {
+        if (answers.labels == false) throw MatrixShapeError(notSquareUnlabelled(lines[1 % count], count));
         Labels rows = asNames(classify(rowLabels(0)));
         if (rows.kind == Labels::None)
             throw GraphFileError("the first column should label the rows (each line has one field more than there "
@@ -633,6 +704,9 @@ void finishNotes(const FillStats& stats, std::vector<std::string>& notes)
     if (stats.lowerOnly)
         notes.push_back("The matrix holds only its lower triangle; each weight was mirrored across the diagonal.");
     if (stats.diagonal) notes.push_back(diagonalNote(stats.diagonal));
+    if (stats.differing)
+        notes.push_back(countOf(stats.differing, "pair", "pairs") + " of vertices had different weights (or an edge) in "
+                        "their two directions; each kept its smaller weight.");
     if (stats.decimals) notes.push_back(decimalsNote(stats.decimals));
 }
 
@@ -661,7 +735,13 @@ ReadOutcome readMatrix(std::string_view text, const ReadAnswers& answers, Search
         return out;
     }
     FillStats stats;
-    out.graph = fill(in, layout, stats, control);
+    try {
+        out.graph = fill(in, layout, stats, control, answers.undirected.value_or(false));
+    } catch (const NotSymmetric& e) {
+        out.question = askDirected(std::string(e.what()), answers, out.notes);
+        if (!out.question) throw;
+        return out;
+    }
     if (facts) facts->diagonal = stats.diagonal;
     out.names = std::move(layout.names);
     out.notes = std::move(layout.notes);

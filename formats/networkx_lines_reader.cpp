@@ -16,9 +16,9 @@ std::string_view token(std::string_view s, size_t& pos)
     return s.substr(start, pos - start);
 }
 
-// The value of 'weight' (or "weight") in a Python dict text, or "" when
-// there is none.
-std::string_view weightEntry(std::string_view dict)
+}  // namespace
+
+std::string_view networkxWeight(std::string_view dict)
 {
     for (std::string_view key : {std::string_view("'weight'"), std::string_view("\"weight\"")}) {
         const size_t k = dict.find(key);
@@ -35,8 +35,6 @@ std::string_view weightEntry(std::string_view dict)
     return {};
 }
 
-}  // namespace
-
 bool isNetworkxLine(std::string_view line)
 {
     line = trimBlanks(line);
@@ -46,9 +44,10 @@ bool isNetworkxLine(std::string_view line)
     return pos < line.size() && line[pos] == '{' && line.back() == '}';
 }
 
-ReadOutcome readNetworkxLines(std::string_view text, SearchControl* control)
+ReadOutcome readNetworkxLines(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
-    const EdgeLineParser parse = [](std::string_view line, int64_t number, EdgeLine& e) {
+    const EdgeLineParser parse = [](std::string_view line, int64_t number, const EdgeSink& edge) {
+        EdgeLine e;
         line = trimBlanks(line);
         size_t pos = 0;
         e.u = token(line, pos);
@@ -59,13 +58,14 @@ ReadOutcome readNetworkxLines(std::string_view text, SearchControl* control)
                                  " is not an edge of NetworkX's edge list (two vertices, then the edge's data "
                                  "such as {'weight': 80})");
         const std::string_view dict = line.substr(pos);
-        e.w = weightEntry(dict);
+        e.w = networkxWeight(dict);
         e.wField = 3;
         if (e.w.empty() && dict.find("weight") != std::string_view::npos)
             throw GraphFileError(lineNo(number) + ": the weight in " + shown(dict) + " cannot be read");
+        edge(e);
         return true;
     };
-    return readEdgeLines(text, GraphFormat::NetworkxLines, 0, parse, control);
+    return readEdgeLines(text, GraphFormat::NetworkxLines, 0, parse, answers, control);
 }
 
 }  // namespace velorn

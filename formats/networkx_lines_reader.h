@@ -14,6 +14,10 @@ namespace velorn {
 // Whether the line looks like one: two fields, then a "{...}".
 bool isNetworkxLine(std::string_view line);
 
-ReadOutcome readNetworkxLines(std::string_view text, SearchControl* control = nullptr);
+ReadOutcome readNetworkxLines(std::string_view text, const ReadAnswers& answers = {}, SearchControl* control = nullptr);
+
+// The value of 'weight' (or "weight") in the text of a Python dict, or ""
+// when there is none.
+std::string_view networkxWeight(std::string_view dict);
 
 }  // namespace velorn

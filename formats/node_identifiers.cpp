@@ -14,12 +14,14 @@ void NodeIdentifiers::add(std::string_view id, std::string identifier, int64_t l
         throw GraphFileError(lineNo(line) + ": a second node with the id " + shown(id));
 }
 
-void NodeIdentifiers::decide(const char* what)
+bool NodeIdentifiers::decide(const char* what, const ReadAnswers& answers, ReadOutcome& out)
 {
-    ids_.decide("the file");
     if (ids_.distinct() < identifier_.size())
         throw GraphFileError(std::string("gives two nodes the same ") + what + "; each vertex needs a " + what +
                              " of its own");
+    ids_.decide("the file", answers.idsAreNumbers);
+    if (ids_.doubtful()) out.question = ids_.question();
+    return !ids_.doubtful();
 }
 
 std::pair<int32_t, int32_t> NodeIdentifiers::edge(std::string_view source, std::string_view target, int64_t line) const
@@ -28,15 +30,14 @@ std::pair<int32_t, int32_t> NodeIdentifiers::edge(std::string_view source, std::
     if (s == identifier_.end() || t == identifier_.end())
         throw GraphFileError(lineNo(line) + ": the edge names the node " +
                              shown(s == identifier_.end() ? source : target) + ", which the file does not hold");
-    const int32_t a = ids_.vertexOf(s->second), b = ids_.vertexOf(t->second);
-    if (a == b) throw GraphFileError(selfLoopMessage(line, shown(s->second), "edge", "it"));
-    return {a, b};
+    return {ids_.vertexOf(s->second), ids_.vertexOf(t->second)};
 }
 
 void NodeIdentifiers::finish(GraphBuilder& builder, ReadOutcome& out) const
 {
     out.names = ids_.names();
-    out.graph = finishEdges(builder, ids_.count(), out.names);
+    if (std::string note = ids_.note(); !note.empty()) out.notes.insert(out.notes.begin(), std::move(note));
+    out.graph = finishEdges(builder, ids_.count(), out.notes);
 }
 
 }  // namespace velorn

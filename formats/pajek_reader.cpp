@@ -1,5 +1,6 @@
 #include "formats/pajek_reader.h"
 
+#include <deque>
 #include <vector>
 
 #include "base/graph_rules.h"
@@ -14,7 +15,8 @@ namespace velorn {
 namespace {
 
 // Blank-separated tokens; a double-quoted token may hold blanks.
-std::vector<std::string_view> tokens(std::string_view line)
+// `store` keeps the tokens that had to be unescaped.
+std::vector<std::string_view> tokens(std::string_view line, std::deque<std::string>& store)
 {
     std::vector<std::string_view> t;
     size_t p = 0;
@@ -22,10 +24,29 @@ std::vector<std::string_view> tokens(std::string_view line)
         while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
         if (p >= line.size()) break;
         if (line[p] == '"') {
-            const size_t end = line.find('"', p + 1);
-            const size_t stop = end == std::string_view::npos ? line.size() : end;
-            t.push_back(line.substr(p + 1, stop - p - 1));
-            p = stop + 1;
+            // A backslash keeps the quote or backslash after it (as Velorn
+            // and shlex write them): the token is then unescaped in `store`.
+            size_t end = p + 1;
+            bool escaped = false;
+            while (end < line.size() && line[end] != '"') {
+                if (line[end] == '\\' && end + 1 < line.size() && (line[end + 1] == '"' || line[end + 1] == '\\')) {
+                    escaped = true;
+                    ++end;
+                }
+                ++end;
+            }
+            const std::string_view inner = line.substr(p + 1, std::min(end, line.size()) - p - 1);
+            if (escaped) {
+                std::string& u = store.emplace_back();
+                for (size_t k = 0; k < inner.size(); ++k) {
+                    if (inner[k] == '\\' && k + 1 < inner.size() && (inner[k + 1] == '"' || inner[k + 1] == '\\')) ++k;
+                    u += inner[k];
+                }
+                t.push_back(u);
+            } else {
+                t.push_back(inner);
+            }
+            p = end + 1;
             continue;
         }
         const size_t s = p;
@@ -45,7 +66,7 @@ int64_t numberOf(std::string_view s, int64_t line, size_t field, const char* wha
 
 }  // namespace
 
-ReadOutcome readPajek(std::string_view text, SearchControl* control)
+ReadOutcome readPajek(std::string_view text, const ReadAnswers& answers, SearchControl* control)
 {
     ReadOutcome out;
     out.format = formatName(GraphFormat::Pajek).name;
@@ -58,13 +79,16 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
         bool weighted;
     };
     std::vector<Edge> edges;
-    int64_t decimals = 0, unweighted = 0;
+    int64_t decimals = 0, unweighted = 0, arcs = 0;
+    std::deque<std::string> store;
+    bool inArcs = false;
     forEachDataLine(
         text,
         [&](std::string_view line, int64_t number) {
             const std::string_view t = trimBlanks(line);
+            store.clear();
             if (t[0] == '*') {
-                const std::vector<std::string_view> w = tokens(t);
+                const std::vector<std::string_view> w = tokens(t, store);
                 const std::string head = asciiLower(w[0]);
                 if (head == "*vertices") {
                     if (w.size() < 2) throw GraphFileError(lineNo(number) + ": \"*Vertices\" without a count");
@@ -76,6 +100,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
                 } else if (head == "*edges" || head == "*arcs") {
                     if (n < 0) throw GraphFileError(lineNo(number) + ": " + std::string(w[0]) + " before \"*Vertices\"");
                     section = Edges;
+                    inArcs = head == "*arcs";
                 } else if (head == "*network" || head == "*description") {
                 } else {
                     throw GraphFileError(lineNo(number) + ": the section " + shown(w[0]) +
@@ -83,7 +108,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
                 }
                 return true;
             }
-            const std::vector<std::string_view> w = tokens(t);
+            const std::vector<std::string_view> w = tokens(t, store);
             if (section == Before)
                 throw GraphFileError(lineNo(number) + " comes before the \"*Vertices\" line");
             if (section == Vertices) {
@@ -98,8 +123,7 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
                    w.size() >= 3};
             for (int64_t v : {e.u, e.v})
                 if (v < 1 || v > n) throw GraphFileError(notAmongVertices(lineNo(number), std::to_string(v), n));
-            if (e.u == e.v)
-                throw GraphFileError(selfLoopMessage(number, "vertex " + std::to_string(e.u), "edge", "that line"));
+            arcs += inArcs;
             if (e.weighted) {
                 bool decimal;
                 e.w = weightField(w[2], false, false, number, 3, decimal);
@@ -113,6 +137,11 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
         control);
     if (n < 0) throw GraphFileError("has no \"*Vertices\" line");
     if (n < MinVertices) throw GraphFileError("has " + std::to_string(n) + " vertex; " + atLeastVertices());
+    if (arcs)
+        if (std::optional<ReadQuestion> q = askDirected("its edges are \"*Arcs\"", answers, out.notes)) {
+            out.question = std::move(q);
+            return out;
+        }
     // Labels are the identifiers; a vertex without one keeps its number.
     VertexIds ids;
     bool labelled = false;
@@ -121,15 +150,19 @@ ReadOutcome readPajek(std::string_view text, SearchControl* control)
         if (label[static_cast<size_t>(k)].empty()) label[static_cast<size_t>(k)] = std::to_string(k);
         ids.add(label[static_cast<size_t>(k)]);
     }
-    ids.decide("the file");
-    if (ids.distinct() < static_cast<size_t>(n) && labelled)
+    if (ids.distinct() < static_cast<size_t>(n))
         throw GraphFileError("gives two vertices the same label; each vertex needs a label of its own");
+    ids.decide("the file", answers.idsAreNumbers);
+    if (ids.doubtful()) {
+        out.question = ids.question();
+        return out;
+    }
     GraphBuilder builder;
     auto vertex = [&](int64_t k) { return ids.vertexOf(label[static_cast<size_t>(k)]); };
     for (const Edge& e : edges) builder.add(vertex(e.u), vertex(e.v), e.w);
     out.names = ids.names();
-    out.graph = finishEdges(builder, ids.count(), out.names);
-    if (labelled && !ids.note().empty()) out.notes.push_back(ids.note());
+    if (labelled && !ids.note().empty()) out.notes.insert(out.notes.begin(), ids.note());
+    out.graph = finishEdges(builder, ids.count(), out.notes);
     if (unweighted) out.notes.push_back(unweightedNote(unweighted, "weight"));
     if (decimals) out.notes.push_back(decimalsNote(decimals));
     return out;

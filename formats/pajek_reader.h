@@ -11,6 +11,6 @@
 
 namespace velorn {
 
-ReadOutcome readPajek(std::string_view text, SearchControl* control = nullptr);
+ReadOutcome readPajek(std::string_view text, const ReadAnswers& answers = {}, SearchControl* control = nullptr);
 
 }  // namespace velorn

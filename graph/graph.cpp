@@ -1,5 +1,7 @@
 #include "graph/graph.h"
 
+#include <tuple>
+
 #include "base/graph_rules.h"
 
 namespace velorn {
@@ -38,25 +40,23 @@ void GraphBuilder::makeDense()
     for (const GraphEdge& e : edges) add(e.a, e.b, e.w);
 }
 
-Graph GraphBuilder::finish(int32_t n, PairConflict& conflict)
+Graph GraphBuilder::finish(int32_t n)
 {
     assert(n >= max_);
     Graph g;
     g.n = n;
     if (upper_.data()) {
         g.upper = std::move(upper_);
-        conflict = conflict_;
         return g;
     }
     std::sort(edges_.begin(), edges_.end(), [](const GraphEdge& x, const GraphEdge& y) {
         return x.b != y.b ? x.b < y.b : x.a != y.a ? x.a < y.a : x.w < y.w;
     });
-    conflict = {};
+    // The smallest weight of each pair comes first and is kept.
     size_t out = 0;
     for (size_t k = 0; k < edges_.size(); ++k) {
         if (out > 0 && edges_[out - 1].a == edges_[k].a && edges_[out - 1].b == edges_[k].b) {
-            if (edges_[out - 1].w != edges_[k].w && !conflict.a)
-                conflict = {edges_[k].a, edges_[k].b, edges_[out - 1].w, edges_[k].w};
+            parallel_ += edges_[out - 1].w != edges_[k].w;
             continue;
         }
         edges_[out++] = edges_[k];
@@ -72,6 +72,22 @@ Graph GraphBuilder::finish(int32_t n, PairConflict& conflict)
         g.edges.shrink_to_fit();
     }
     return g;
+}
+
+ArcShape arcShape(std::vector<Arc> arcs)
+{
+    std::erase_if(arcs, [](const Arc& a) { return a.from == a.to; });
+    bool upper = false, lower = false;
+    for (const Arc& a : arcs) (a.from < a.to ? upper : lower) = true;
+    if (!(upper && lower)) return arcs.empty() ? ArcShape::Symmetric : ArcShape::OneTriangle;
+    auto key = [](const Arc& a) { return std::tuple(a.from, a.to, a.w); };
+    std::sort(arcs.begin(), arcs.end(), [&](const Arc& x, const Arc& y) { return key(x) < key(y); });
+    for (const Arc& a : arcs) {
+        const Arc r{a.to, a.from, a.w};
+        if (!std::binary_search(arcs.begin(), arcs.end(), r, [&](const Arc& x, const Arc& y) { return key(x) < key(y); }))
+            return ArcShape::Directed;
+    }
+    return ArcShape::Symmetric;
 }
 
 }  // namespace velorn

@@ -71,26 +71,28 @@ struct Graph {
     int64_t edgeCount() const;
 };
 
-// Two weights given for one pair.
-struct PairConflict {
-    int32_t a = 0, b = 0;  // a < b; 0 when there is none
-    uint16_t first = 0, second = 0;
-};
-
-// Collects the edges of a list-like format. Giving a pair again with the
-// same weight (in either direction) is one edge; with another weight it is
-// a conflict, reported by finish().
+// Collects the edges of a list-like format. Giving a pair again (in
+// either direction) keeps the smallest weight; giving it another weight
+// counts as a parallel edge. An edge from a vertex to itself never
+// shortens a path: it is counted and left out.
 class GraphBuilder {
 public:
-    // a != b, both 1 .. 9999; w 1 .. 9999.
+    // Both 1 .. 9999; w 1 .. 9999.
     void add(int32_t a, int32_t b, uint16_t w)
     {
-        assert(a != b && a >= 1 && b >= 1 && w >= 1);
+        assert(a >= 1 && b >= 1 && w >= 1);
+        if (a == b) {
+            ++loops_;
+            return;
+        }
         if (a > b) std::swap(a, b);
         if (b > max_) grow(b);
         if (upper_.data()) {
             uint16_t& slot = upper_[Graph::pairIndex(a, b)];
-            if (slot && slot != w && !conflict_.a) conflict_ = {a, b, slot, w};
+            if (slot && slot != w) {
+                ++parallel_;
+                if (w < slot) slot = w;
+            }
             if (!slot) slot = w;
             return;
         }
@@ -98,9 +100,12 @@ public:
         if (edges_.size() * sizeof(GraphEdge) > Graph::pairCount(max_) * sizeof(uint16_t) + 4096) makeDense();
     }
     int32_t largestVertex() const { return max_; }
-    // The graph of n >= largestVertex() vertices; `conflict` gets the first
-    // pair given two weights (in pair order for lists kept sparse).
-    Graph finish(int32_t n, PairConflict& conflict);
+    // The graph of n >= largestVertex() vertices.
+    Graph finish(int32_t n);
+    // After finish(): edges left out as self-loops, and weights given again
+    // for a pair with another weight than the one kept.
+    int64_t selfLoops() const { return loops_; }
+    int64_t parallelWeights() const { return parallel_; }
 
 private:
     void grow(int32_t b);
@@ -111,7 +116,18 @@ private:
     // untouched pages cost nothing.
     BigArray<uint16_t> upper_;
     std::vector<GraphEdge> edges_;
-    PairConflict conflict_;
+    int64_t loops_ = 0, parallel_ = 0;
 };
+
+// The arcs of a format that lists directions (DIMACS, a general Matrix
+// Market file): each with its reverse at the same weight is an undirected
+// graph; all on one side of the diagonal, a triangle to mirror; anything
+// else a directed graph. Arcs from a vertex to itself do not count.
+struct Arc {
+    int32_t from, to;
+    uint16_t w;
+};
+enum class ArcShape { Symmetric, OneTriangle, Directed };
+ArcShape arcShape(std::vector<Arc> arcs);
 
 }  // namespace velorn

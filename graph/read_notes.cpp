@@ -43,30 +43,38 @@ std::string diagonalNote(int64_t count)
            (count == 1 ? "was" : "were") + " ignored; such an edge never shortens a path.";
 }
 
-std::string selfLoopMessage(int64_t line, const std::string& vertex, const char* edge, const char* removal)
-{
-    return lineNo(line) + ": an " + edge + " from " + vertex + " to itself; remove " + removal + " (such an " + edge +
-           " never shortens a path)";
-}
-
 std::string notAmongVertices(const std::string& where, const std::string& vertex, int64_t n)
 {
     return where + ": vertex " + vertex + " is not among the vertices 1 to " + std::to_string(n);
 }
 
-std::string conflictMessage(const PairConflict& c, const VertexNames& names)
+Graph finishEdges(GraphBuilder& builder, int32_t n, std::vector<std::string>& notes)
 {
-    return "gives the edge between " + names.label(c.a) + " and " + names.label(c.b) + " two weights, " +
-           std::to_string(c.first) + " and " + std::to_string(c.second) +
-           " (in its two directions, or twice); an edge has one weight, so correct one of them";
+    Graph g = builder.finish(std::max(MinVertices, n));
+    if (const int64_t k = builder.selfLoops())
+        notes.push_back(countOf(k, "edge", "edges") + " from a vertex to itself " + (k == 1 ? "was" : "were") +
+                        " ignored; such an edge never shortens a path.");
+    if (const int64_t k = builder.parallelWeights())
+        notes.push_back(countOf(k, "edge", "edges") + " joined a pair of vertices already joined with another weight "
+                        "(parallel edges, or the two directions of an arc); each pair kept its smallest weight.");
+    return g;
 }
 
-Graph finishEdges(GraphBuilder& builder, int32_t n, const VertexNames& names)
+std::optional<ReadQuestion> askDirected(const std::string& how, const ReadAnswers& answers,
+                                        std::vector<std::string>& notes)
 {
-    PairConflict conflict;
-    Graph g = builder.finish(std::max(MinVertices, n), conflict);
-    if (conflict.a) throw GraphFileError(conflictMessage(conflict, names));
-    return g;
+    if (answers.undirected.value_or(false)) {
+        notes.push_back("The file is directed (" + how +
+                        "); it was read as undirected, as asked: each arc is an edge.");
+        return std::nullopt;
+    }
+    ReadQuestion q;
+    q.kind = ReadQuestion::Directed;
+    q.text = "Read this directed graph as undirected?\n\nThe file is directed (" + how +
+             "), and Velorn's graphs are undirected. Read as undirected, each arc is an edge, and where the two "
+             "directions of a pair have different weights the smaller is kept.";
+    q.options = {"Read as undirected"};
+    return q;
 }
 
 }  // namespace velorn

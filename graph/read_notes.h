@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+#include <vector>
+
 #include "graph/graph.h"
+#include "graph/read_outcome.h"
 #include "graph/vertex_names.h"
 
 namespace velorn {
@@ -34,22 +38,23 @@ std::string diagonalNote(int64_t count);
 
 // ---------------------------------------------------------------- errors
 
-// "line 7: an edge from vertex 3 to itself; remove that line (such an
-// edge never shortens a path)": `edge` names the line's kind ("edge",
-// "arc"), `vertex` the vertex as the file gives it, `removal` what to
-// remove ("that line", "it").
-std::string selfLoopMessage(int64_t line, const std::string& vertex, const char* edge, const char* removal);
-
 // "WHERE: vertex 12 is not among the vertices 1 to 9".
 std::string notAmongVertices(const std::string& where, const std::string& vertex, int64_t n);
 
-// A pair that a list-like format gives two weights (in both directions
-// or twice), by its vertices' names where they have them.
-std::string conflictMessage(const PairConflict& c, const VertexNames& names = {});
+// ---------------------------------------------------------------- policies
 
-// The graph of the builder's edges on n vertices (at least MinVertices).
-// Throws GraphFileError with conflictMessage for the first pair given two
-// weights.
-Graph finishEdges(GraphBuilder& builder, int32_t n, const VertexNames& names = {});
+// What every list-like reader does with what it merged: edges from a
+// vertex to itself left out, a pair given more than one weight (parallel
+// edges, or both directions of a directed file) kept at the smallest. The
+// graph of the builder's edges on n vertices (at least MinVertices), the
+// notes for both added to `notes`.
+Graph finishEdges(GraphBuilder& builder, int32_t n, std::vector<std::string>& notes);
+
+// A directed file (`how` says how it says so: "its graph is
+// edgedefault=\"directed\"") is read as undirected only with consent:
+// the question to ask when `answers` has none, else nullopt; `notes` gets
+// what the reading as undirected does.
+std::optional<ReadQuestion> askDirected(const std::string& how, const ReadAnswers& answers,
+                                        std::vector<std::string>& notes);
 
 }  // namespace velorn

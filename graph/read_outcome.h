@@ -20,6 +20,8 @@ struct ReadQuestion {
     enum Kind : uint8_t {
         Labels,           // the first row and column of a matrix: labels or weights
         WeightAttribute,  // GraphML: which numeric edge attribute is the weight
+        Ids,              // integer ids that are not 1 .. N nor 0 .. N - 1: names or vertex numbers
+        Directed,         // a directed file: read as undirected, or not at all
     };
     Kind kind = Labels;
     std::string text;                  // the question, ending in "?"
@@ -31,11 +33,19 @@ struct ReadQuestion {
 struct ReadAnswers {
     std::optional<bool> labels;                  // true: the first row and column are labels
     std::optional<std::string> weightAttribute;  // GraphML attribute name
+    std::optional<bool> idsAreNumbers;           // true: integer ids are vertex numbers; false: names
+    std::optional<bool> undirected;              // true: a directed file is read as undirected
 
+    // Options: Labels {labels, weights}; Ids {names, numbers}; Directed
+    // {undirected}; WeightAttribute by `values`.
     void answer(const ReadQuestion& q, size_t option)
     {
-        if (q.kind == ReadQuestion::Labels) labels = option == 0;
-        else weightAttribute = q.values.at(option);
+        switch (q.kind) {
+        case ReadQuestion::Labels: labels = option == 0; break;
+        case ReadQuestion::WeightAttribute: weightAttribute = q.values.at(option); break;
+        case ReadQuestion::Ids: idsAreNumbers = option == 1; break;
+        case ReadQuestion::Directed: undirected = true; break;
+        }
     }
 };
 

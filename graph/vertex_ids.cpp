@@ -10,41 +10,87 @@
 
 namespace velorn {
 
+namespace {
+
+std::string firstIds(const std::vector<std::string>& ids, size_t count)
+{
+    std::string list;
+    for (size_t k = 0; k < ids.size() && k < 3; ++k) list += (k ? ", " : "") + ids[k];
+    return list + (count > 3 ? ", ..." : "");
+}
+
+}  // namespace
+
+ReadQuestion idsQuestion(const std::vector<std::string>& ids, size_t count, int64_t highest, bool fromZero)
+{
+    const int64_t numbered = highest + (fromZero ? 1 : 0);
+    ReadQuestion q;
+    q.kind = ReadQuestion::Ids;
+    q.text = "Read the vertex ids as names or as vertex numbers?\n\nThe file names its vertices by the whole numbers " +
+             firstIds(ids, count) + ", which are not the numbers 1 to " + std::to_string(count) +
+             ". As names, the graph has " + std::to_string(count) + " vertices, each keeping its id as its name; as "
+             "vertex numbers, it has " + std::to_string(numbered) + ", " + std::to_string(numbered - int64_t(count)) +
+             " of them without edges.";
+    q.options = {"Names (" + std::to_string(count) + " vertices)", "Numbers (" + std::to_string(numbered) + " vertices)"};
+    return q;
+}
+
 void VertexIds::add(std::string_view id)
 {
     auto [it, fresh] = index_.try_emplace(std::string(id), static_cast<int32_t>(order_.size()));
     if (fresh) order_.emplace_back(id);
 }
 
-void VertexIds::decide(const std::string& what)
+void VertexIds::decide(const std::string& what, std::optional<bool> asNumbers)
 {
     std::vector<int64_t> numbers(order_.size());
-    numbered_ = true;
+    bool plain = !order_.empty();
     int64_t lowest = INT64_MAX, highest = 0;
-    for (size_t k = 0; k < order_.size() && numbered_; ++k) {
-        const NumberText n = readNumber(order_[k]);
-        numbered_ = n.whole() && n.value >= 0 && !order_[k].empty();
-        numbers[k] = n.value;
-        lowest = std::min(lowest, n.value);
-        highest = std::max(highest, n.value);
+    for (size_t k = 0; k < order_.size() && plain; ++k) {
+        plain = isPlainNumber(order_[k]);
+        numbers[k] = plain ? readFileNumber(order_[k]).value : 0;
+        lowest = std::min(lowest, numbers[k]);
+        highest = std::max(highest, numbers[k]);
     }
+    const int64_t m = static_cast<int64_t>(order_.size());
+    // Distinct plain numbers: 1 .. m or 0 .. m - 1 exactly when the ends are.
+    const bool exact = plain && ((lowest == 1 && highest == m) || (lowest == 0 && highest == m - 1));
+    const IdShift shift = IdShift::ofLowest(plain ? lowest : 1);
+    const bool possible = plain && shift.vertex(highest) <= MaxVertices;
+    doubtful_ = false;
+    integerNames_ = plain && !exact;
+    highest_ = highest;
+    if (asNumbers.value_or(false) && !exact) {
+        if (!plain) {
+            const auto it = std::find_if(order_.begin(), order_.end(), [](const std::string& s) { return !isPlainNumber(s); });
+            throw GraphFileError(what + " names a vertex " + shown(*it) +
+                                 ", which is not a vertex number (digits without a sign or a leading zero); read the "
+                                 "ids as names");
+        }
+    }
+    numbered_ = exact || (plain && asNumbers.value_or(false));
+    doubtful_ = plain && !exact && !asNumbers && possible;
     vertex_.assign(order_.size(), 0);
-    if (numbered_ && !order_.empty()) {
-        shift_ = IdShift::ofLowest(lowest);
+    if (numbered_) {
+        shift_ = shift;
         if (shift_.vertex(highest) > MaxVertices)
             throw GraphFileError(what + " names vertex " + std::to_string(highest) + shift_.countedFrom() +
                                  "; vertices are numbered up to " + std::to_string(MaxVertices) +
-                                 " at most. Number them from 1 (or 0) without large gaps and open the file again");
+                                 " at most. Number them from 1 (or 0) without large gaps, or read the ids as names");
         for (size_t k = 0; k < order_.size(); ++k) vertex_[k] = static_cast<int32_t>(shift_.vertex(numbers[k]));
         count_ = static_cast<int32_t>(shift_.vertex(highest));
         return;
     }
-    numbered_ = false;
     shift_ = IdShift();
     if (order_.size() > static_cast<size_t>(MaxVertices))
         throw GraphFileError(what + " names " + std::to_string(order_.size()) + " vertices; " + atMostVertices());
     for (size_t k = 0; k < order_.size(); ++k) vertex_[k] = static_cast<int32_t>(k) + 1;
     count_ = static_cast<int32_t>(order_.size());
+}
+
+ReadQuestion VertexIds::question() const
+{
+    return idsQuestion(order_, order_.size(), highest_, std::find(order_.begin(), order_.end(), "0") != order_.end());
 }
 
 int32_t VertexIds::vertexOf(std::string_view id) const
@@ -63,12 +109,21 @@ std::string IdShift::note() const { return fromZero() ? shiftedIdsNote() : std::
 
 std::string VertexIds::note() const
 {
-    if (numbered_) return shift_.note();
+    if (numbered_) {
+        if (count_ > static_cast<int32_t>(order_.size()))
+            return "The ids were read as vertex numbers, as asked; " +
+                   countOf(count_ - static_cast<int64_t>(order_.size()), "vertex", "vertices") +
+                   " between them have no edges.";
+        return shift_.note();
+    }
     std::string list;
     for (size_t k = 0; k < order_.size() && k < 3; ++k) list += (k ? ", " : "") + shown(order_[k]);
     if (order_.size() > 3) list += ", ...";
-    return "The vertices have names (" + list + "); they are kept, and the tables number the vertices 1 to " +
-           std::to_string(count_) + " in the order the names first appear.";
+    return std::string(integerNames_ ? "The vertex ids are whole numbers but not 1 to " + std::to_string(count_) +
+                                           ", so they were read as names (" + list + ")"
+                                     : "The vertices have names (" + list + ")") +
+           "; they are kept, and the tables number the vertices 1 to " + std::to_string(count_) +
+           " in the order the names first appear.";
 }
 
 }  // namespace velorn

@@ -43,6 +43,28 @@ FieldWeight readFieldWeight(std::string_view field, bool decimalComma)
     return w;
 }
 
+FieldWeight readFileWeight(std::string_view field, bool decimalComma)
+{
+    FieldWeight w;
+    if (isFileNoEdgeText(field)) {
+        w.kind = FieldWeight::NoEdge;
+        return w;
+    }
+    const NumberText n = readFileNumber(trimBlanks(field), decimalComma);
+    if (n.kind == NumberText::Fraction) {
+        w.kind = FieldWeight::Fraction;
+    } else if (n.whole() && isWeight(n.value)) {
+        w.kind = FieldWeight::Weight;
+        w.value = static_cast<uint16_t>(n.value);
+        w.decimal = n.kind == NumberText::Decimal;
+        w.plain = plainWeight(field) != 0;
+    } else if (n.whole() && n.value == 0) {
+        w.kind = n.kind == NumberText::Decimal ? FieldWeight::NoEdge : FieldWeight::Zero;
+        w.decimal = n.kind == NumberText::Decimal;
+    }
+    return w;
+}
+
 namespace {
 
 // Every field that is not a plain weight, apart, so the plain path of
@@ -51,7 +73,7 @@ namespace {
                                         size_t fieldNo, bool& decimal)
 {
     const std::string_view f = fileField(raw);
-    const FieldWeight w = readFieldWeight(f, decimalComma);
+    const FieldWeight w = readFileWeight(f, decimalComma);
     switch (w.kind) {
     case FieldWeight::Weight:
         decimal = w.decimal;
@@ -67,7 +89,9 @@ namespace {
     case FieldWeight::NotAWeight:
         break;
     }
-    throw GraphFileError(at(line, fieldNo) + ": " + shown(f) + " is not a weight " + weightRange());
+    // A text a typed cell would read, such as "$A" or "0x10": no number here.
+    const std::string decimalOnly = typedWeight(f) ? " (numbers in files are written in decimal digits)" : "";
+    throw GraphFileError(at(line, fieldNo) + ": " + shown(f) + " is not a weight " + weightRange() + decimalOnly);
 }
 
 }  // namespace

@@ -50,9 +50,14 @@ struct FieldWeight {
 // `decimalComma`: "," may stand for the decimal point (the fields are
 // separated by ";"). Blanks before an integer text are allowed, as when
 // typed; a file's reader removes blanks and quotes around a field first.
+// This is the rule of a paste, which reads a field as a typed cell would.
 FieldWeight readFieldWeight(std::string_view field, bool decimalComma);
 
-// A weight written in a file: 1 .. 9999 by the field rule. With
+// The rule of a field in a file, where numbers are decimal ("$A" is no
+// weight) and "nan" is also no edge.
+FieldWeight readFileWeight(std::string_view field, bool decimalComma);
+
+// A weight written in a file: 1 .. 9999 by the file's rule. With
 // `allowNoEdge`, also 0 for the ways a matrix writes "no edge" and for
 // numbers equal to 0 ("0.0"). `decimal` is set when the value was written
 // as a decimal. Throws GraphFileError "line L, field F: ..." with what is

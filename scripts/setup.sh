@@ -13,7 +13,8 @@ packages=(
   appstream desktop-file-utils
   file  # cpack -G DEB finds the program's libraries with it
   # The results files are read back as their users read them.
-  python3 python3-pandas python3-scipy python3-networkx graphviz
+  python3 python3-pandas python3-scipy python3-networkx python3-igraph graphviz
+  zlib1g-dev  # .npz archives
 )
 
 missing=()

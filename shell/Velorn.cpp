@@ -53,7 +53,7 @@ Options parseOptions(int argc, char* argv[])
 
 const std::string kUsage = std::string(
     "Usage: Velorn [FILE | --help | --version]\n"
-    "       Velorn --weights FILE [--output OUT] [--labels yes|no]\n") + velorn::kSearchUsage +
+    "       Velorn --weights FILE [--output OUT] [ANSWERS]\n") + velorn::kSearchUsage +
     "Shortest paths in a weighted, undirected graph: opens the main window.\n"
     "FILE, a weight matrix or an edge list as text (CSV, tab-separated or\n"
     "blank-separated), is opened into the weights table at start.\n"
@@ -66,12 +66,20 @@ const std::string kUsage = std::string(
     "              .mtx, .gr, .graphml, .gml, .net), else as CSV to standard output\n"
     "  --floid     all-pairs search on FILE, without a window\n"
     "  --deikstra  single-source search from START on FILE, without a window\n"
-    "  --output    write to OUT instead of standard output\n"
+    "  --output    write to OUT instead of standard output; after a search,\n"
+    "              OUT.npy writes the distances as a NumPy array (as SciPy's\n"
+    "              shortest_path), OUT.npz adds the predecessors\n"
     "  --as-shown  the results as the table shows them (\"~\" for 100000 and\n"
     "              more); without it every distance as its number and an\n"
     "              empty field where there is no path\n"
     "  --labels    yes or no: whether the first row and column of FILE's matrix\n"
-    "              are vertex labels, where that is in doubt\n";
+    "              are vertex labels\n"
+    "  --ids       names or numbers: whether whole-number vertex ids other than\n"
+    "              1 to N (or 0 to N-1) are names (the default, with a note) or\n"
+    "              vertex numbers\n"
+    "  --undirected  read a directed file as undirected: each arc an edge, the\n"
+    "              smaller weight where the two directions differ\n"
+    "  START       a vertex number, or the name of a vertex\n";
 
 // The program's two windows, made in the order it starts them: the main
 // window first, so it is the main window (its FormCreate has run once its

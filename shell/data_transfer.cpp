@@ -14,6 +14,7 @@
 #include "document/input_block.h"
 #include "document/paste.h"
 #include "exports/graph_export.h"
+#include "exports/results_arrays.h"
 #include "exports/results_file.h"
 #include "exports/routes_file.h"
 #include "exports/table_text.h"
@@ -36,6 +37,8 @@ const QString kMatrixType = QStringLiteral("Weight matrix (*.csv *.tsv *.txt)");
 const QString kEdgeListType = QStringLiteral("Edge list (*.csv *.txt)");
 const QString kNumbersType = QStringLiteral("Results as numbers (*.csv)");
 const QString kAsShownType = QStringLiteral("Results as shown, ~ included (*.csv)");
+const QString kNpyType = QStringLiteral("Distances as a NumPy array (*.npy)");
+const QString kNpzType = QStringLiteral("Distances and predecessors, NumPy (*.npz)");
 const QString kRoutesType = QStringLiteral("Routes (*.csv)");
 const QString kGraphMLType = QStringLiteral("GraphML (*.graphml)");
 const QString kDotType = QStringLiteral("DOT, Graphviz (*.gv *.dot)");
@@ -44,17 +47,7 @@ const QString kAnyType = QStringLiteral("All files (*)");
 FileChoice nativeOpen(QWidget* parent, const QString& what)
 {
     return {QFileDialog::getOpenFileName(parent, what, QString(),
-                                         QStringLiteral("Graphs (*.csv *.tsv *.txt *.mtx *.gr *.graphml *.gml *.net *.ncol);;") + kAnyType)};
-}
-
-FileChoice nativeSave(QWidget* parent, const QString& what, bool weights)
-{
-    QString type;
-    const QString types = weights ? kMatrixType + QStringLiteral(";;") + kEdgeListType
-                                  : kNumbersType + QStringLiteral(";;") + kAsShownType;
-    QString path = QFileDialog::getSaveFileName(parent, what, QString(), types, &type);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-    return {path, type == kEdgeListType, type == kAsShownType ? 1 : 0};
+                                         QStringLiteral("Graphs (*.csv *.tsv *.txt *.mtx *.gr *.graphml *.gml *.net *.ncol *.npy *.npz *.lgl *.adjlist);;") + kAnyType)};
 }
 
 // The suffix of a name filter's first pattern: "GraphML (*.graphml)" gives "graphml".
@@ -65,6 +58,18 @@ QString suffixOf(const QString& type)
     qsizetype end = star + 2;
     while (end < type.size() && type[end].isLetterOrNumber()) ++end;
     return type.mid(star + 2, end - star - 2);
+}
+
+FileChoice nativeSave(QWidget* parent, const QString& what, bool weights)
+{
+    QString type;
+    const QStringList results{kNumbersType, kAsShownType, kNpyType, kNpzType};
+    const QString types = weights ? kMatrixType + QStringLiteral(";;") + kEdgeListType : results.join(QStringLiteral(";;"));
+    QString path = QFileDialog::getSaveFileName(parent, what, QString(), types, &type);
+    const int index = weights ? 0 : std::max<int>(0, static_cast<int>(results.indexOf(type)));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".") + (index >= 2 ? suffixOf(results[index]) : QStringLiteral("csv"));
+    return {path, type == kEdgeListType, index};
 }
 
 FileChoice nativeExport(QWidget* parent, const QString& what, const QStringList& types)
@@ -320,8 +325,15 @@ bool DataTransfer::saveResults()
     if (choice.path.isEmpty()) return false;
     const ResultSource source = resultSource();
     const ResultsType type = choice.type == 1 ? ResultsType::AsShown : ResultsType::Numbers;
+    // NumPy arrays by the type chosen or by the name's suffix.
+    const QString suffix = QFileInfo(choice.path).suffix().toLower();
+    const bool npz = choice.type == 3 || (choice.type != 2 && suffix == QLatin1String("npz"));
+    const bool npy = !npz && (choice.type == 2 || suffix == QLatin1String("npy"));
     return writeFile(choice.path, QStringLiteral("Saving %1...").arg(shownPath(choice.path)),
-                     [&](TextSink& out, SearchControl& control) { writeResults(source, type, out, &control); });
+                     [&](TextSink& out, SearchControl& control) {
+                         if (npy || npz) writeResultArrays(source, npz ? ResultArrays::Npz : ResultArrays::Npy, out, &control);
+                         else writeResults(source, type, out, &control);
+                     });
 }
 
 bool DataTransfer::saveRoutes()

@@ -32,8 +32,10 @@ struct FileChoice {
 };
 
 // The file dialogs; a test answers them in their place. `what` is the
-// dialog's title. Saving results offers "numbers" (type 0) and "as shown"
-// (type 1); `saveAs` offers `types` (name filters; the first is the
+// dialog's title. Saving results offers "numbers" (type 0), "as shown"
+// (type 1), the distances as a NumPy .npy (type 2) and with the
+// predecessors as .npz (type 3); a name ending in .npy or .npz also
+// chooses those. `saveAs` offers `types` (name filters; the first is the
 // default).
 struct FileDialogs {
     std::function<FileChoice(QWidget* parent, const QString& what)> open;

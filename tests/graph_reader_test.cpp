@@ -51,6 +51,7 @@ struct GoodFile {
     const char* ext;
     const char* edges;
     size_t notes;  // sentences for the information box
+    std::optional<bool> idsAreNumbers = {};
 };
 
 // Named by the case, not by its bytes, in test lists.
@@ -60,7 +61,10 @@ class GoodFileTest : public ::testing::TestWithParam<GoodFile> {};
 
 TEST_P(GoodFileTest, Reads)
 {
-    const ReadOutcome r = read(GetParam().text, GetParam().ext);
+    std::string bytes = GetParam().text;
+    ReadAnswers answers;
+    answers.idsAreNumbers = GetParam().idsAreNumbers;
+    const ReadOutcome r = readGraphText(bytes, GetParam().ext, answers);
     ASSERT_FALSE(r.question) << r.question->text;
     EXPECT_EQ(edges(r), GetParam().edges);
     std::string notes;
@@ -77,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"MatrixNoEdgeForms", "0 5 ~ -\n5 0 inf 2\n~ inf 0 \xE2\x88\x9E\n- 2 \xE2\x88\x9E 0\n", "",
                  "1-2:5 2-4:2 n=4", 0},
         GoodFile{"MatrixTabsCrlfBomComments", "\xEF\xBB\xBF# graph\r\n% more\r\n\t3\r\n3\t\r\n\r\n", "", "1-2:3 n=2", 0},
-        GoodFile{"MatrixWeightForms", ",05,\" 7\"\n5,,$A\n7,10,\n", "", "1-2:5 1-3:7 2-3:10 n=3", 0},
+        GoodFile{"MatrixWeightForms", ",05,\" 7\"\n5,,10\n7,10,\n", "", "1-2:5 1-3:7 2-3:10 n=3", 0},
         GoodFile{"MatrixLabelsBoth", ",1,2,3\n1,,2,\n2,2,,9\n3,,9,\n", "", "1-2:2 2-3:9 n=3", 0},
         GoodFile{"MatrixLabelsNoCorner", "1;2;3\n1;;2;\n2;2;;9\n3;;9;\n", "", "1-2:2 2-3:9 n=3", 0},
         GoodFile{"MatrixLabelRowOnly", "1 2 3 4\n0 2 0 0\n2 0 9 0\n0 9 0 0\n0 0 0 0\n", "", "1-2:2 2-3:9 n=4", 0},
         GoodFile{"MatrixLabelColumnOnly", "1,,2,,\n2,2,,9,\n3,,9,,\n4,,,,\n", "", "1-2:2 2-3:9 n=4", 0},
-        GoodFile{"ThreeByThreeIsAMatrix", "0 1 2\n1 0 3\n2 3 0\n", "", "1-2:1 1-3:2 2-3:3 n=3", 0},
+        GoodFile{"ThreeByThreeIsAMatrix", "0 5 2\n5 0 3\n2 3 0\n", "", "1-2:5 1-3:2 2-3:3 n=3", 0},
         // A matrix with values on its diagonal, where the edge list holds.
         GoodFile{"ThreeLinesWithADiagonalAreEdges", "1 2 3\n2 4 5\n3 5 6\n", "", "1-2:3 2-4:5 3-5:6 n=5", 0},
         GoodFile{"LastVertexAloneKeepsItsRow", ",4,,\n4,,5,\n,5,,\n,,,\n", "", "1-2:4 2-3:5 n=4", 0},
@@ -104,15 +108,37 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"EdgeListFourLines", "1 2 5\n2 3 7\n3 4 1\n4 1 2\n", "", "1-2:5 2-3:7 1-4:2 3-4:1 n=4", 0},
         GoodFile{"EdgeListTwiceSameWeight", "u v w\n1 2 5\n2 1 5\n4 3 1\n", "", "1-2:5 3-4:1 n=4", 0},
         GoodFile{"EdgeListHeaderOnly", "u,v,w\n", "", "n=2", 0},
-        GoodFile{"EdgeListOneEdgeFarVertex", "u\tv\tw\n1\t9999\t3\n", "", "1-9999:3 n=9999", 0},
+        GoodFile{"EdgeListOneEdgeFarVertex", "u\tv\tw\n1\t9999\t3\n", "", "1-9999:3 n=9999", 1, true},
         GoodFile{"EdgeListHeaderAnyOrderAndCase", "Weight;To;From\n5;2;1\n", "", "1-2:5 n=2", 0},
         GoodFile{"EdgeListExtraColumnsIgnored", ",source,target,weight,color\n0,1,2,5,red\n1,2,3,7,blue\n", "",
                  "1-2:5 2-3:7 n=3", 1},
         GoodFile{"EdgeListFromZero", "0 1 5\n1 2 7\n2 3 1\n", "", "1-2:5 2-3:7 3-4:1 n=4", 1},
-        GoodFile{"EdgeListGapsKeepNumbers", "1 5 2\n5 9 3\n9 1 4\n1 7 1\n", "", "1-5:2 1-7:1 1-9:4 5-9:3 n=9", 0},
+        GoodFile{"EdgeListGapsKeepNumbersAsAsked", "1 5 2\n5 9 3\n9 1 4\n1 7 1\n", "", "1-5:2 1-7:1 1-9:4 5-9:3 n=9", 1, true},
+        GoodFile{"EdgeListGapsAsNames", "1 5 2\n5 9 3\n9 1 4\n1 7 1\n", "", "1-2:2 1-3:4 2-3:3 1-4:1 n=4 1,5,9,7", 1, false},
+        // Ids that cannot be vertex numbers are names without a question.
+        GoodFile{"EdgeListIdPastTheLimitIsAName", "1 10000 5\n2 3 1\n3 4 1\n4 5 1\n", "",
+                 "1-2:5 3-4:1 4-5:1 5-6:1 n=6 1,10000,2,3,4,5", 1},
+        GoodFile{"EdgeListIdsThatSpellOneNumber", "1 01 5\n01 1.0 7\n", "", "1-2:5 2-3:7 n=3 1,01,1.0", 1},
+        GoodFile{"EdgeListHexIdsAreNames", "0x10 16 5\n16 x10 7\n", "", "1-2:5 2-3:7 n=3 0x10,16,x10", 1},
+        // One policy in every list: self-loops left out, parallel edges at
+        // their smallest weight, no weight is weight 1, each with a note.
+        GoodFile{"EdgeListSelfLoopIgnored", "1 1 5\n1 2 5\n2 3 5\n3 4 1\n", "", "1-2:5 2-3:5 3-4:1 n=4", 1},
+        GoodFile{"EdgeListParallelKeepsSmallest", "u,v,w\n1,2,5\n\n2,3,1\n2,1,6\n", "", "1-2:5 2-3:1 n=3", 1},
+        GoodFile{"EdgeListUnweighted", "source,target\na,b\nb,c\n", "", "1-2:1 2-3:1 n=3 a,b,c", 2},
+        GoodFile{"EdgeListVertexAlone", "u,v,w\n1,2,5\n3\n", "", "1-2:5 n=3", 0},
+        GoodFile{"DimacsArcToItselfIgnored", "p sp 3 3\na 1 1 5\na 1 2 3\na 2 1 3\n", "gr", "1-2:3 n=3", 1},
+        GoodFile{"GmlEdgeToItselfIgnored", "graph [\n node [ id 0 label \"a\" ]\n node [ id 1 label \"b\" ]\n edge [ source 0 target 0 ]\n]\n", "",
+                 "n=2 a,b", 3},
+        GoodFile{"GmlNonAsciiEntities", "graph [\n node [ id 0 label \"Z&#252;rich\" ]\n node [ id 1 label \"&#x41;\" ]\n edge [ source 0 target 1 weight 2 ]\n]\n", "",
+                 "1-2:2 n=2 Z\xC3\xBCrich,A", 1},
+        // Numbers in files are decimal; nan writes no edge.
+        GoodFile{"MatrixNanNoEdge", "nan,5,nan\n5,nan,7\nnan,7,nan\n", "", "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"MatrixHexLabelsAreNames", ",xa,xb,xc\nxa,0,5,0\nxb,5,0,7\nxc,0,7,0\n", "", "1-2:5 2-3:7 n=3 xa,xb,xc", 1},
+        GoodFile{"MatrixQuotedNames", ",\"a, b\",\"say \"\"hi\"\"\",\"two\nlines\"\n\"a, b\",,5,\n\"say \"\"hi\"\"\",5,,7\n\"two\nlines\",,7,\n",
+                 "", "1-2:5 2-3:7 n=3 a, b,say \"hi\",two\nlines", 1},
         GoodFile{"EdgeListNames", "alice bob 3\nbob carol 4\ncarol dave 1\ndave alice 2\n", "",
                  "1-2:3 2-3:4 1-4:2 3-4:1 n=4 alice,bob,carol,dave", 1},
-        GoodFile{"EdgeListDecimalWeights", "1 10 1e1\n2 3 7.0\n3 4 1\n4 5 2\n", "", "2-3:7 3-4:1 4-5:2 1-10:10 n=10", 1},
+        GoodFile{"EdgeListDecimalWeights", "1 10 1e1\n2 3 7.0\n3 4 1\n4 5 2\n", "", "2-3:7 3-4:1 4-5:2 1-10:10 n=10", 2, true},
         GoodFile{"EdgeListSpreadsheetRows", "u,v,w\n1,2,5\n,,\n,,\n", "", "1-2:5 n=2", 1},
         // The other formats.
         GoodFile{"NetworkxLines", "1 2 {'weight': 80}\n2 3 {'weight': 7.0, 'color': 'red'}\n3 4 {}\n", "",
@@ -121,18 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "%%MatrixMarket matrix coordinate integer symmetric\n% c\n3 3 2\n2 1 5\n3 2 7\n", "mtx",
                  "1-2:5 2-3:7 n=3", 0},
         GoodFile{"MatrixMarketGeneralBothWays",
-                 "%%MatrixMarket matrix coordinate real general\n3 3 3\n1 2 5.0\n2 1 5\n3 2 7\n", "",
+                 "%%MatrixMarket matrix coordinate real general\n3 3 4\n1 2 5.0\n2 1 5\n3 2 7\n2 3 7\n", "",
                  "1-2:5 2-3:7 n=3", 1},
         GoodFile{"MatrixMarketArraySymmetric",
                  "%%MatrixMarket matrix array integer symmetric\n3 3\n0\n5\n0\n0\n7\n0\n", "", "1-2:5 2-3:7 n=3", 0},
         GoodFile{"MatrixMarketPattern", "%%MatrixMarket matrix coordinate pattern symmetric\n3 3 2\n2 1\n3 2\n", "",
                  "1-2:1 2-3:1 n=3", 1},
-        GoodFile{"Dimacs", "c x\np sp 3 3\na 1 2 5\na 2 1 5\na 2 3 7\n", "gr", "1-2:5 2-3:7 n=3", 0},
+        GoodFile{"Dimacs", "c x\np sp 3 4\na 1 2 5\na 2 1 5\na 2 3 7\na 3 2 7\n", "gr", "1-2:5 2-3:7 n=3", 0},
         GoodFile{"Gml", "graph [\n directed 0\n node [ id 0 label \"a\" ]\n node [ id 1 label \"b\" ]\n edge [ source 0 "
                         "target 1 weight 4 ]\n]\n",
                  "gml", "1-2:4 n=2 a,b", 1},
         GoodFile{"GmlIdsFromZeroShifted", "graph [\n node [ id 0 ]\n node [ id 2 ]\n edge [ source 2 target 0 ]\n]\n", "gml",
-                 "1-3:1 n=3", 2},
+                 "1-3:1 n=3", 2, true},
         GoodFile{"Pajek", "*Vertices 3\n1 \"x y\"\n2 \"z\"\n3 \"w\"\n*Edges\n1 2 5\n3 2 7\n", "", "1-2:5 2-3:7 n=3 x y,z,w",
                  1},
         GoodFile{"GraphmlOnlyNumericAttribute",
@@ -183,34 +209,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Ragged", ",1,2,5\n1,\n2,,,\n5,,,\n", "",
                 "has ragged lines: line 2 has 2 fields, line 3 has 4 fields; every line of a matrix has one field per "
                 "vertex (read as a weight matrix)."},
-        BadFile{"NotSymmetric", ",5,\n5,,7\n,8,\n", "",
-                "line 3, field 2 has weight 8, but line 2, field 3 has weight 7: the matrix is not symmetric (read as a "
-                "weight matrix)."},
-        BadFile{"NotSymmetricOneSided", "0,5,0,0\n5,0,0,0\n0,0,0,0\n0,3,0,0\n", "",
-                "line 4, field 2 has weight 3, but line 2, field 4 has no edge: the matrix is not symmetric (read as a "
-                "weight matrix)."},
         BadFile{"LabelsDiffer", "node,a,b,c\na,,1,\nb,1,,\nd,,,\n", "",
                 "line 1 and the first column hold labels, but the first row labels \"a\", \"b\", \"c\" but the first "
                 "column labels \"a\", \"b\", \"d\"; both must label the same vertices. Correct the labels and open the "
                 "file again (read as a weight matrix)."},
-        BadFile{"EdgeTwice", "u,v,w\n1,2,5\n\n2,3,1\n2,1,6\n", "",
-                "line 5 gives the edge 2-1 weight 6, but line 2 gave it weight 5; an edge has one weight, so correct "
-                "one of the two lines (read as an edge list)."},
+        BadFile{"HexInAFile", ",16\n0x10,\n", "",
+                "line 2, field 1: \"0x10\" is not a weight from 1 to 9999 (numbers in files are written in decimal "
+                "digits) (read as a weight matrix)."},
+        BadFile{"MatrixMarketStoredZero", "%%MatrixMarket matrix coordinate integer general\n3 3 1\n1 2 0\n", "",
+                "line 3, field 3: \"0\" is not a weight from 1 to 9999 (read as a Matrix Market file)."},
+        BadFile{"DimacsMaxFlow", "p max 3 1\na 1 2 5\n", "",
+                "line 1: \"p max 3 1\" is a DIMACS \"max\" problem, not a shortest-path one (\"p sp\"); its lines "
+                "mean other things than weights, so write the graph as \"p sp VERTICES ARCS\" with \"a FROM TO "
+                "WEIGHT\" lines, or as an edge list (read as a DIMACS shortest-path file)."},
+        BadFile{"Dot", "graph {\n a -- b [weight=3];\n}\n", "",
+                "is a DOT (Graphviz) file, which Velorn does not read; write the graph as GraphML instead (NetworkX: "
+                "write_graphml; igraph: write_graphml) and open that"},
         BadFile{"EdgeWeightZero", "1 2 5\n2 3 0\n3 4 1\n4 5 1\n", "",
                 "line 2, field 3: \"0\" is not a weight from 1 to 9999 (read as an edge list)."},
         // The misread of before: a decimal weight on the first line is no header.
         BadFile{"FirstLineDecimalIsAnEdge", "1 10 10.5\n2 3 7\n3 4 1\n4 5 1\n", "",
                 "line 1, field 3: \"10.5\" is not a whole number; weights are whole numbers from 1 to 9999 (read as "
                 "an edge list)."},
-        BadFile{"VertexTooLarge", "1 10000 5\n2 3 1\n3 4 1\n4 5 1\n", "",
-                "line 1, field 2: vertex 10000 is more than 9999 vertices allow; number the vertices from 1 (or 0) "
-                "without large gaps (read as an edge list)."},
-        BadFile{"FromZeroPast9999", "0 9999 5\n1 2 3\n2 3 4\n3 4 5\n", "",
-                "line 1, field 2: vertex 9999 (counted from 0) is more than 9999 vertices allow; number the vertices "
-                "from 1 (or 0) without large gaps (read as an edge list)."},
-        BadFile{"Loop", "1 1 5\n1 2 5\n2 3 5\n3 4 1\n", "",
-                "line 1: an edge from vertex 1 to itself; remove that line (such an edge never shortens a path) (read "
-                "as an edge list)."},
         BadFile{"TooManyVertices", repeated(",\n", 10000), "",
                 "holds a matrix of 10000 vertices; at most 9999 are possible (read as a weight matrix)."},
         BadFile{"OneVertex", "5\n", "", "holds a matrix of 1 vertex; a graph needs at least 2 (read as a weight matrix)."},
@@ -231,10 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"MatrixMarketCutShort", "%%MatrixMarket matrix coordinate integer general\n3 3 3\n1 2 5\n2 1 5\n", "",
                 "holds 2 entries, but its size line promises 3; the file may have been cut short (read as a Matrix "
                 "Market file)."},
-        BadFile{"MatrixMarketDirectionsDisagree",
-                "%%MatrixMarket matrix coordinate integer general\n3 3 2\n1 2 5\n2 1 6\n", "",
-                "gives the edge between 1 and 2 two weights, 5 and 6 (in its two directions, or twice); an edge has "
-                "one weight, so correct one of them (read as a Matrix Market file)."},
         BadFile{"MatrixMarketComplex", "%%MatrixMarket matrix coordinate complex general\n2 2 0\n", "",
                 "line 1: a complex matrix holds no weights Velorn can read; weights are whole numbers (integer, real "
                 "or pattern) (read as a Matrix Market file)."},
@@ -251,12 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 1 holds elements nested more than 64 deep (read as a GraphML file)."},
         BadFile{"OtherXml", "<?xml version='1.0'?><svg></svg>", "",
                 "is an XML file but not GraphML (it has no <graphml> element); Velorn reads GraphML, GML, Pajek, "
-                "Matrix Market, DIMACS and delimited text"},
+                "Matrix Market, DIMACS, LGL, NumPy .npy, SciPy .npz and delimited text"},
         BadFile{"MtxWithoutHeader", "1 2 3\n", "mtx", "is not a Matrix Market file: it does not start with \"%%MatrixMarket\""},
         // Three lines of three fields: the edge list's error where the
         // lines make no matrix, else the matrix's.
-        BadFile{"ThreeLinesRagged", "1 2 3\n4 5\n6 7 8\n", "",
-                "line 2 has 2 fields; each line of an edge list holds two vertices and a weight (read as an edge list)."},
         BadFile{"ThreeLinesBadWeight", "1,2,3\n2,3,x\n3,1,2\n", "",
                 "line 2, field 3: \"x\" is not a weight from 1 to 9999 (read as a weight matrix)."},
         // The vertex limits, worded alike by every format.
@@ -266,16 +280,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "is a matrix of 1 vertices; a graph needs at least 2 (read as a Matrix Market file)."},
         BadFile{"DimacsOneVertex", "p sp 1 0\n", "gr",
                 "line 1: a graph needs at least 2 vertices (read as a DIMACS shortest-path file)."},
-        BadFile{"GmlIdFromZeroPastLimit", "graph [\n node [ id 0 ]\n node [ id 9999 ]\n]\n", "",
-                "the file names vertex 9999 (counted from 0); vertices are numbered up to 9999 at most. Number them "
-                "from 1 (or 0) without large gaps and open the file again (read as a GML file)."},
-        // Errors several formats share.
-        BadFile{"DimacsArcToItself", "p sp 3 2\na 1 1 5\na 1 2 3\n", "gr",
-                "line 2: an arc from vertex 1 to itself; remove that line (such an arc never shortens a path) (read as "
-                "a DIMACS shortest-path file)."},
-        BadFile{"GmlEdgeToItself", "graph [\n node [ id 0 label \"a\" ]\n edge [ source 0 target 0 ]\n]\n", "",
-                "line 3: an edge from \"a\" to itself; remove it (such an edge never shortens a path) (read as a GML "
-                "file)."},
         BadFile{"GmlUnknownNode", "graph [\n node [ id 0 ]\n edge [ source 0 target 7 ]\n]\n", "",
                 "line 3: the edge names the node \"7\", which the file does not hold (read as a GML file)."},
         BadFile{"GraphmlTwoNodesOneName",
@@ -330,6 +334,61 @@ TEST(GraphReader, ShuffledNumericLabelsAskOnceAndEachAnswerReads)
     const ReadOutcome labelled = read(",2,1,3\n1,4,0,0\n2,0,4,5\n3,5,0,0\n");
     EXPECT_FALSE(labelled.question);
     EXPECT_EQ(edges(labelled), "1-2:4 2-3:5 n=3");
+}
+
+// Each doubt is a question, and each answer gives its own graph.
+TEST(GraphReader, EveryDoubtIsAQuestionAndEveryAnswerIsObeyed)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        ReadQuestion::Kind kind;
+        size_t option;
+        const char* answered;
+    };
+    const Case cases[] = {
+        // Labels 10, 20, 30 around an empty corner (pandas), or 1 .. 2 around "0".
+        {"PandasIds", ",10,20,30\n10,0,5,0\n20,5,0,7\n30,0,7,0\n", ReadQuestion::Labels, 0, "1-2:5 2-3:7 n=3 10,20,30"},
+        {"PandasIdsAsWeights", ",10,20,30\n10,0,5,0\n20,5,0,7\n30,0,7,0\n", ReadQuestion::Labels, 1,
+         "1-2:10 1-3:20 2-3:5 1-4:30 3-4:7 n=4"},
+        {"ZeroCorner", "0 1 2\n1 0 3\n2 3 0\n", ReadQuestion::Labels, 1, "1-2:1 1-3:2 2-3:3 n=3"},
+        {"IdsWithGapsAsNames", "10 20 5\n20 30 7\n", ReadQuestion::Ids, 0, "1-2:5 2-3:7 n=3 10,20,30"},
+        {"IdsWithGapsAsNumbers", "10 20 5\n20 30 7\n", ReadQuestion::Ids, 1, "10-20:5 20-30:7 n=30"},
+        {"GraphmlIds", "<graphml><graph><node id='10'/><node id='30'/><edge source='10' target='30'/></graph></graphml>",
+         ReadQuestion::Ids, 0, "1-2:1 n=2 10,30"},
+        {"DirectedGraphml",
+         "<graphml><graph edgedefault='directed'><node id='a'/><node id='b'/><edge source='a' target='b'/></graph></graphml>",
+         ReadQuestion::Directed, 0, "1-2:1 n=2 a,b"},
+        {"DirectedMatrix", ",5,\n3,,7\n,7,\n", ReadQuestion::Directed, 0, "1-2:3 2-3:7 n=3"},
+        {"DirectedMatrixOneSided", "0,5,0,0\n5,0,0,0\n0,0,0,0\n0,3,0,0\n", ReadQuestion::Directed, 0, "1-2:5 2-4:3 n=4"},
+        {"DirectedMatrixMarket", "%%MatrixMarket matrix coordinate integer general\n3 3 2\n1 2 5\n2 1 6\n",
+         ReadQuestion::Directed, 0, "1-2:5 n=3"},
+        {"PajekArcs", "*Vertices 2\n*Arcs\n1 2 4\n2 1 3\n", ReadQuestion::Directed, 0, "1-2:3 n=2"},
+        {"DimacsOneWay", "p sp 3 2\na 1 2 5\na 2 3 7\n", ReadQuestion::Directed, 0, "1-2:5 2-3:7 n=3"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.text;
+        const ReadOutcome asked = readGraphText(bytes, "", {});
+        ASSERT_TRUE(asked.question) << c.name << ": " << edges(asked);
+        EXPECT_EQ(asked.question->kind, c.kind) << c.name;
+        EXPECT_TRUE(asked.question->text.ends_with(".")) << c.name;
+        ReadAnswers a;
+        a.answer(*asked.question, c.option);
+        bytes = c.text;
+        const ReadOutcome r = readGraphText(bytes, "", a);
+        ASSERT_FALSE(r.question) << c.name;
+        EXPECT_EQ(edges(r), c.answered) << c.name;
+        if (c.kind != ReadQuestion::Labels) EXPECT_FALSE(r.notes.empty()) << c.name;
+    }
+}
+
+// --labels is obeyed also where the reader sees no doubt.
+TEST(GraphReader, TheLabelsAnswerIsObeyedWithoutADoubt)
+{
+    EXPECT_EQ(edges(read(",1,2,3\n1,,2,\n2,2,,9\n3,,9,\n", "", false)), "1-2:1 1-3:2 2-3:2 1-4:3 3-4:9 n=4");
+    EXPECT_EQ(edges(read("nan 5 9 2\n5 nan 3 4\n9 3 nan 7\n2 4 7 nan\n", "", true)), "1-2:3 1-3:4 2-3:7 n=3 5,9,2");
+    EXPECT_THROW(read("1;2;3\n1;;2;\n2;2;;9\n3;;9;\n", "", false), GraphFileError);
+    EXPECT_THROW(read("0,5,5\n5,0,7\n5,7,0\n", "", true), GraphFileError);
 }
 
 TEST(GraphReader, SeveralNumericGraphmlAttributesAskWhichIsTheWeight)
@@ -435,7 +494,7 @@ TEST(GraphReader, PipesAndFifosAreReadToTheirEnd)
         }
         ::close(fds[1]);
     });
-    const WeightsFile w = readWeightsFile("/dev/fd/" + std::to_string(fds[0]), std::nullopt);
+    const WeightsFile w = readWeightsFile("/dev/fd/" + std::to_string(fds[0]));
     writer.join();
     ::close(fds[0]);
     EXPECT_EQ(w.error, "");
@@ -445,7 +504,10 @@ TEST(GraphReader, PipesAndFifosAreReadToTheirEnd)
 
 TEST(GraphReader, ATinyListNamingVertex9999StaysSmall)
 {
-    const ReadOutcome r = read("1 9999 4\n2 3 5\n3 4 6\n4 5 7\n");
+    std::string bytes = "1 9999 4\n2 3 5\n3 4 6\n4 5 7\n";
+    ReadAnswers numbers;
+    numbers.idsAreNumbers = true;
+    const ReadOutcome r = readGraphText(bytes, "", numbers);
     EXPECT_EQ(r.graph.n, 9999);
     EXPECT_FALSE(r.graph.dense());
     EXPECT_EQ(r.graph.edges.size(), 4u);
@@ -465,14 +527,16 @@ TEST(GraphReader, EveryOutputFormatReadsBackToTheSameGraphAndNames)
     std::mt19937 rng(3);
     for (int n : {2, 7, 70}) {
         for (bool named : {false, true}) {
-            std::string text = "u,v,w\n";
+            GraphBuilder builder;
             std::vector<std::string> names;
-            for (int k = 1; k <= n; ++k) names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\""));
-            // Every vertex in some edge, so an edge list keeps them all.
+            // Quotes, a backslash, non-ASCII letters; vertices without edges.
+            for (int k = 1; k <= n; ++k)
+                names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\\") + (k % 4 ? "" : "\xC3\xA9\xE2\x82\xAC"));
             for (int b = 2; b <= n; ++b)
                 for (int a = 1; a < b; ++a)
-                    if (a + 1 == b || rng() % 4 == 0) text += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(1 + rng() % 9999) + "\n";
-            ReadOutcome want = read(text);
+                    if ((a + 1 == b && b % 5) || rng() % 4 == 0) builder.add(a, b, static_cast<uint16_t>(1 + rng() % 9999));
+            ReadOutcome want;
+            want.graph = builder.finish(n);
             if (named) want.names = VertexNames(names);
             for (const char* ext : {"csv", "tsv", "txt", "mtx", "gr", "graphml", "gml", "net"}) {
                 StringSink out;
@@ -481,27 +545,14 @@ TEST(GraphReader, EveryOutputFormatReadsBackToTheSameGraphAndNames)
                 try {
                     got = read(out.text(), ext);
                 } catch (const GraphFileError& e) {
-                    ADD_FAILURE() << ext << " n=" << n << " named=" << named << ": " << e.what() << "\n" << out.text().substr(0, 300);
+                    ADD_FAILURE() << ext << " n=" << n << " named=" << named << ": " << e.what() << "\n" << out.text().substr(0, 600);
                     continue;
                 }
                 const bool keepsNames = std::string(ext) != "mtx" && std::string(ext) != "gr";
                 ReadOutcome expected = want;
                 if (!keepsNames) expected.names = {};
-                if (std::string(ext) == "net" && named) {
-                    // Pajek quotes cannot hold a quote.
-                    for (int k = 1; k <= n; ++k) {
-                        std::string s = names[static_cast<size_t>(k - 1)];
-                        std::replace(s.begin(), s.end(), '"', '\'');
-                        names[static_cast<size_t>(k - 1)] = s;
-                    }
-                    expected.names = VertexNames(names);
-                }
-                // An edge list names vertices in the order they first appear.
-                if (std::string(ext) == "txt" && named) continue;
+                expected.graph.n = n;
                 EXPECT_EQ(edges(got), edges(expected)) << ext << " n=" << n << " named=" << named;
-                if (std::string(ext) == "net" && named) names.clear(), names = {};
-                if (names.empty())
-                    for (int k = 1; k <= n; ++k) names.push_back("v " + std::to_string(k) + (k % 3 ? "" : "\"q\""));
             }
         }
     }
@@ -509,9 +560,9 @@ TEST(GraphReader, EveryOutputFormatReadsBackToTheSameGraphAndNames)
 
 // ---------------------------------------------------------------- fixtures
 
-// Files written by NetworkX, SciPy, pandas, NumPy and igraph
+// Files written by NetworkX, SciPy, pandas, NumPy, igraph and R
 // (tests/fixtures/make_fixtures.py), each against the graph it was
-// written from.
+// written from, the question it asks, the note it gives, or its refusal.
 TEST(GraphReader, FilesWrittenByTheLibrariesOpenToTheirGraphs)
 {
     namespace fs = std::filesystem;
@@ -521,17 +572,32 @@ TEST(GraphReader, FilesWrittenByTheLibrariesOpenToTheirGraphs)
         if (path.ends_with(".graph")) continue;
         ++files;
         std::ifstream want(path + ".graph");
-        std::string line, expect, askLabels;
-        std::vector<std::string> names;
+        ASSERT_TRUE(want) << path << " has no .graph beside it";
+        std::string line, expect, askKind, askAnswer, refuse;
+        std::vector<std::string> names, notes;
         int n = 0;
-        std::vector<std::string> edgesWanted;
         while (std::getline(want, line)) {
-            if (line.starts_with("n ")) n = std::stoi(line.substr(2));
-            else if (line.starts_with("names ")) {
-                std::istringstream in(line.substr(6));
-                for (std::string s; in >> s;) names.push_back(s);
-            } else if (line.starts_with("ask labels ")) askLabels = line.substr(11);
-            else {
+            if (line.starts_with("n ")) {
+                n = std::stoi(line.substr(2));
+            } else if (line.starts_with("names\t")) {
+                std::string rest = line.substr(6);
+                for (size_t at = 0;;) {
+                    const size_t tab = rest.find('\t', at);
+                    std::string name = rest.substr(at, tab - at);
+                    for (size_t k = name.find("\\n"); k != std::string::npos; k = name.find("\\n", k + 1))
+                        name.replace(k, 2, "\n");
+                    names.push_back(name);
+                    if (tab == std::string::npos) break;
+                    at = tab + 1;
+                }
+            } else if (line.starts_with("ask ")) {
+                std::istringstream in(line.substr(4));
+                in >> askKind >> askAnswer;
+            } else if (line.starts_with("refuse ")) {
+                refuse = line.substr(7);
+            } else if (line.starts_with("note ")) {
+                notes.push_back(line.substr(5));
+            } else {
                 std::istringstream in(line);
                 int a, b, w;
                 in >> a >> b >> w;
@@ -540,16 +606,35 @@ TEST(GraphReader, FilesWrittenByTheLibrariesOpenToTheirGraphs)
         }
         expect += "n=" + std::to_string(n);
         for (size_t k = 0; k < names.size(); ++k) expect += (k ? "," : " ") + names[k];
-        const WeightsFile asked = readWeightsFile(path, std::nullopt);
-        if (!askLabels.empty()) {
-            EXPECT_NE(asked.error.find("Read the first row and column as vertex labels"), std::string::npos) << path;
+        const WeightsFile asked = readWeightsFile(path);
+        if (!refuse.empty()) {
+            EXPECT_NE(asked.error.find(refuse), std::string::npos) << path << ": " << asked.error;
+            continue;
         }
-        const WeightsFile got = askLabels.empty() ? asked : readWeightsFile(path, askLabels == "yes");
+        ReadAnswers answers;
+        if (askKind == "labels") {
+            EXPECT_NE(asked.error.find("--labels yes"), std::string::npos) << path << ": " << asked.error;
+            answers.labels = askAnswer == "yes";
+        } else if (askKind == "undirected") {
+            EXPECT_NE(asked.error.find("--undirected"), std::string::npos) << path << ": " << asked.error;
+            answers.undirected = true;
+        } else if (askKind == "ids") {
+            // Without --ids: names, and a note that says how to read numbers.
+            EXPECT_EQ(asked.error, "") << path;
+            EXPECT_TRUE(!asked.notes.empty() && asked.notes[0].find("--ids numbers") != std::string::npos) << path;
+            answers.idsAreNumbers = askAnswer == "numbers";
+        } else {
+            EXPECT_EQ(asked.error, "") << path;
+        }
+        const WeightsFile got = readWeightsFile(path, answers);
         ASSERT_EQ(got.error, "") << path;
         ReadOutcome r;
         r.graph = got.graph;
         r.names = got.names;
         EXPECT_EQ(edges(r), expect) << path;
+        std::string all;
+        for (const std::string& note : got.notes) all += note + "\n";
+        for (const std::string& note : notes) EXPECT_NE(all.find(note), std::string::npos) << path << ": " << all;
     }
     EXPECT_GE(files, 40);
 }

@@ -158,7 +158,8 @@ TEST_P(FieldWeightTest, OneKindThatAFileAndAPasteBothFollow)
             EXPECT_EQ(e.what(), "line 3, field 2: " + shown(c.text) +
                                     (c.kind == FieldWeight::Fraction
                                          ? " is not a whole number; weights are whole numbers from 1 to 9999"
-                                         : " is not a weight from 1 to 9999"));
+                                         : " is not a weight from 1 to 9999") +
+                                    (typedWeight(c.text) ? " (numbers in files are written in decimal digits)" : ""));
         }
     }
 
@@ -457,7 +458,7 @@ TEST(GraphText, SaveFormsAndNonCanonicalTexts)
     writeWeightMatrix(t.StringGrid1, 3, m);
     writeEdgeList(t.StringGrid1, 3, e);
     EXPECT_EQ(m.text(), ",05,\n05,,\n,,\n");
-    EXPECT_EQ(e.text(), "u,v,w\n1,2,05\n");
+    EXPECT_EQ(e.text(), "u,v,w\n1,2,05\n3\n");  // vertex 3 has no edges: a line of its own
     MatrixTables a;
     openInto(a, m.text());
     EXPECT_EQ(rows(a.StringGrid1, 3), ". 5 ./5 . ./. . .");

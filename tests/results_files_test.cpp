@@ -4,14 +4,20 @@
 // with pandas, SciPy and NetworkX; here are the exact texts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "derived/exact_routes.h"
 #include "derived/search_commands.h"
 #include "exports/graph_export.h"
+#include "exports/results_arrays.h"
 #include "exports/results_file.h"
 #include "exports/routes_file.h"
 #include "exports/table_text.h"
+#include "formats/npy_array.h"
+#include "formats/zip_archive.h"
 #include "graph_fixture.h"
 
 namespace velorn {
@@ -127,6 +133,48 @@ TEST(ResultsFile, RefusesWhatItCannotTellTruly)
     runSingleSource(g.t, "4");
     EXPECT_EQ(g.results(ResultOrigin::SingleSource, ResultsType::Numbers, false),
               "vertex,distance,from\n1,0,\n2,5,1\n3,,\n4,,\n");
+}
+
+// The arrays as NumPy reads them: values of the .npy, or of each member of
+// the .npz, in the order of the data.
+std::vector<double> npyValues(std::string_view bytes)
+{
+    const NpyArray a = parseNpy(bytes);
+    std::vector<double> v;
+    for (int64_t k = 0; k < a.count(); ++k) v.push_back(a.at(k));
+    return v;
+}
+
+TEST(ResultArrays, DistancesAsSciPyGivesThemWithPredecessors)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    HeavyGraph g;
+    runAllPairs(g.t, "4");
+    StringSink npy, npz;
+    writeResultArrays(g.source(ResultOrigin::AllPairs), ResultArrays::Npy, npy);
+    writeResultArrays(g.source(ResultOrigin::AllPairs), ResultArrays::Npz, npz);
+    const std::vector<double> d = {0, 60000, 120000, inf, 60000, 0, 60000, inf, 120000, 60000, 0, inf, inf, inf, inf, 0};
+    EXPECT_EQ(parseNpy(npy.text()).shape, (std::vector<int64_t>{4, 4}));
+    EXPECT_EQ(npyValues(npy.text()), d);
+    const std::vector<ZipMember> members = readZip(npz.text());
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "distances.npy");
+    EXPECT_EQ(npyValues(members[0].data), d);
+    EXPECT_EQ(members[1].name, "predecessors.npy");
+    EXPECT_EQ(npyValues(members[1].data),
+              (std::vector<double>{-9999, 0, 1, -9999, 1, -9999, 1, -9999, 1, 2, -9999, -9999, -9999, -9999, -9999, -9999}));
+
+    g.t.SelectedRow = 3;
+    runSingleSource(g.t, "4");
+    StringSink one;
+    writeResultArrays(g.source(ResultOrigin::SingleSource), ResultArrays::Npz, one);
+    const std::vector<ZipMember> row = readZip(one.text());
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(parseNpy(row[0].data).shape, (std::vector<int64_t>{4}));
+    EXPECT_EQ(npyValues(row[0].data), (std::vector<double>{120000, 60000, 0, inf}));
+    EXPECT_EQ(npyValues(row[1].data), (std::vector<double>{1, 2, -9999, -9999}));
+    // The weights changed since: the "~" cannot be worked out.
+    EXPECT_THROW(writeResultArrays(g.source(ResultOrigin::SingleSource, false), ResultArrays::Npy, one), ResultsError);
 }
 
 TEST(RoutesFile, FromTheStartOrTheChosenRow)

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Velorn --weights without a display: output formats, exit codes, the
-# label question and its answer, a pipe, and bad usage.
+# reader's questions and the options that answer them, a pipe, and bad usage.
 set -u
 velorn=$1
 files=$2
@@ -39,15 +39,29 @@ grep -q -- "--labels yes" "$out/err" || fail "question does not say how to answe
 got=$(printf '0 1 4\n1 2 6\n2 3 1\n' | "$velorn" --weights /dev/stdin 2>/dev/null) || fail "pipe: exit $?"
 [ "$got" = $',4,,\n4,,6,\n,6,,1\n,,1,' ] || fail "pipe: $got"
 
-# A file that cannot be read: exit 1, the error box's text on standard error.
+# A file that cannot be read as it stands: exit 1, the error box's text on
+# standard error, naming the option that answers it.
 printf ',5\n6,\n' > "$out/bad.csv"
 "$velorn" --weights "$out/bad.csv" >/dev/null 2>"$out/err"
 [ $? -eq 1 ] || fail "bad file: exit code"
-grep -q "bad.csv: line 2, field 1 has weight 6, but line 1, field 2 has weight 5: the matrix is not symmetric" "$out/err" || fail "bad file: $(cat "$out/err")"
+grep -q "line 2, field 1 has weight 6, but line 1, field 2 has weight 5: the matrix is not symmetric" "$out/err" || fail "bad file: $(cat "$out/err")"
+grep -q -- "--undirected" "$out/err" || fail "directed file does not say how to answer"
+got=$("$velorn" --weights "$out/bad.csv" --undirected 2>"$out/err") || fail "--undirected: exit $?"
+[ "$got" = $',5\n5,' ] || fail "--undirected keeps the smaller weight: $got"
+grep -q "smaller weight" "$out/err" || fail "--undirected: no note"
+
+# Whole-number ids other than 1..N: names with a note, or numbers when asked.
+printf 'u v w\n10 20 5\n20 30 7\n' > "$out/ids.txt"
+got=$("$velorn" --weights "$out/ids.txt" 2>"$out/err") || fail "ids: exit $?"
+[ "$(head -n 1 <<<"$got")" = "vertex,10,20,30" ] || fail "ids as names: $got"
+grep -q -- "--ids numbers" "$out/err" || fail "ids: no note naming --ids numbers"
+got=$("$velorn" --weights "$out/ids.txt" --ids numbers 2>/dev/null) || fail "--ids numbers: exit $?"
+[ "$(wc -l <<<"$got")" -eq 30 ] || fail "--ids numbers: not 30 vertices"
 
 # Bad usage: exit 2.
 "$velorn" --weights 2>/dev/null; [ $? -eq 2 ] || fail "missing FILE"
 "$velorn" --weights "$out/e.txt" --labels maybe 2>/dev/null; [ $? -eq 2 ] || fail "--labels maybe"
+"$velorn" --weights "$out/e.txt" --ids maybe 2>/dev/null; [ $? -eq 2 ] || fail "--ids maybe"
 "$velorn" --weights "$out/e.txt" --output "$out/x.doc" 2>/dev/null; [ $? -eq 2 ] || fail "unknown extension"
 [ ! -e "$out/x.doc" ] || fail "wrote an unknown extension"
 echo "weights command: all checks passed"

@@ -77,6 +77,25 @@ NumberText readNumber(std::string_view field, bool decimalComma)
     return readDecimal(trimBlanks(field), decimalComma);
 }
 
+NumberText readFileNumber(std::string_view field, bool decimalComma)
+{
+    if (const int64_t v = plainDigits(field, 9); v >= 0) return {NumberText::Whole, v};
+    const std::string_view t = trimBlanks(field);
+    NumberText n = readDecimal(t, decimalComma);
+    // Digits alone (with a sign or leading zeros) are an integer text.
+    if (n.kind == NumberText::Decimal && t.find_first_of(".,eE") == std::string_view::npos) n.kind = NumberText::Whole;
+    return n;
+}
+
+bool isPlainNumber(std::string_view field) { return plainDigits(field, 18) >= 0; }
+
+bool isFileNoEdgeText(std::string_view field)
+{
+    if (isNoEdgeText(field)) return true;
+    field = trimBlanks(field);
+    return field.size() == 3 && (field[0] | 0x20) == 'n' && (field[1] | 0x20) == 'a' && (field[2] | 0x20) == 'n';
+}
+
 bool isNoEdgeText(std::string_view field)
 {
     field = trimBlanks(field);

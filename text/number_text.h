@@ -34,8 +34,21 @@ struct NumberText {
 // the decimal point (the fields are separated by ";").
 NumberText readNumber(std::string_view field, bool decimalComma = false);
 
+// The same for a field of a file, where numbers are decimal: the integer
+// texts of a typed cell that are not ("$A", "0x10", "xA") are no number.
+NumberText readFileNumber(std::string_view field, bool decimalComma = false);
+
+// Whether a whole number is written in its plain form: decimal digits
+// without a sign or a leading zero ("7", "0"; not "07", "+7", "7.0").
+// Ids that are such texts may be vertex numbers; any other id is a name.
+bool isPlainNumber(std::string_view field);
+
 // Whether the field is one of the ways a matrix writes "no edge": empty,
 // "0", "~", "-", "inf" (any case) or "∞", blanks around it ignored.
 bool isNoEdgeText(std::string_view field);
+
+// The same in a file, which may also write "no edge" as "nan" (NumPy,
+// pandas), in any case.
+bool isFileNoEdgeText(std::string_view field);
 
 }  // namespace velorn

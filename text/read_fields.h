@@ -50,8 +50,11 @@ void forEachDataLine(std::string_view text, F&& f, SearchControl* control = null
 {
     int64_t number = 0;
     const char* const base = text.data();
-    forEachLine(text, [&](std::string_view line) {
+    forEachLine(text, [&](std::string_view line, int64_t lines) {
         ++number;
+        // A row with line ends in a quoted field is numbered by its first line.
+        const int64_t first = number;
+        number += lines - 1;
         if ((number & 4095) == 0) {
             checkCancel(control);
             if (control) control->done = line.data() - base;
@@ -59,7 +62,7 @@ void forEachDataLine(std::string_view text, F&& f, SearchControl* control = null
         // A line that starts with a digit is data: most lines of a large file.
         const bool digit = !line.empty() && static_cast<unsigned>(line[0] - '0') < 10;
         if (!digit && (trimBlanks(line).empty() || isCommentLine(line))) return true;
-        return f(line, number);
+        return f(line, first);
     });
 }
 

@@ -439,7 +439,7 @@ void DataTransferTest::saveWeightsBothFormsAndResults()
     QCOMPARE(readAll(path("m.csv")), QByteArray(",7,,,\n7,,05,,\n,05,,,\n,,,,\n,,,,\n"));
     choice = {path("e.csv"), true};
     f.key(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(path("e.csv")), QByteArray("u,v,w\n1,2,7\n2,3,05\n"));
+    QCOMPARE(readAll(path("e.csv")), QByteArray("u,v,w\n1,2,7\n2,3,05\n4\n5\n"));  // a line for each vertex without edges
     choice = {path("r.csv"), false};
     f.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(readAll(path("r.csv")),

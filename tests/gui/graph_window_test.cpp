@@ -775,8 +775,13 @@ void GraphWindowTest::weightsDoNotCoverEachOther()
     f.typeCount("9");
     f.clickCell(f.form->StringGrid1, 1, 1);
     QApplication::clipboard()->setText(rows);
+    // A symmetric first row of integers around an empty corner could be
+    // labels: the paste asks, and "No" keeps them weights.
+    Boxes asked;
+    asked.answers = {QMessageBox::No};
     f.key(Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();
+    QCOMPARE(asked.questions.size(), 1);
     g->resize(g->minimumSize());
     g->fit();
     picture(g);

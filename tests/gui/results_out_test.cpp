@@ -117,6 +117,13 @@ void ResultsOutTest::filesReadBackAsTheSameGraphAndDistances()
     next = path("floid.csv");
     f.form->StringGrid1->setFocus();
     f.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    // NumPy arrays by the type chosen and by the name alone.
+    next = path("floid.npz");
+    nextType = 3;
+    QVERIFY(f.form->transfer().saveResults());
+    next = path("floid.npy");
+    nextType = 0;
+    QVERIFY(f.form->transfer().saveResults());
 
     f.clickCell(f.form->StringGrid1, 2, 1);  // start: vertex 1
     f.click(f.form->Deikstra);

@@ -78,8 +78,10 @@ void UndoTest::undoAndRedoEachStep()
         out.write("u,v,w\n1,3,6\n2,7,8\n");
         out.close();
         f.form->transfer().dialogs().open = [&](QWidget*, const QString&) { return velorn::FileChoice{file}; };
+        boxes.answers << QMessageBox::No;  // ids 1, 2, 3, 7: vertex numbers, not names
         f.key(Qt::Key_O, Qt::ControlModifier);
         f.reactivate();
+        QCOMPARE(boxes.questions.size(), 2);
     } else if (step == "count shrink") {
         f.typeCount("3");
     }

@@ -10,17 +10,24 @@ with SciPy's shortest paths on the same graph.
 A "numbers" file must read with pandas as numbers only, equal
 scipy.sparse.csgraph.shortest_path (distances of 100000 and more included,
 no path as an empty field), and its `from` column must give shortest
-paths. A GraphML export must read back with NetworkX to the same weighted
-graph, and a DOT export must render with Graphviz's dot.
+paths. A .npy of distances must equal shortest_path exactly, and a .npz
+must hold its predecessors in SciPy's form. A GraphML export must read back
+with NetworkX to the same weighted graph, and a DOT export must render with
+Graphviz's dot. Every form --weights writes must read back in Velorn and in
+the libraries that read that form as the same graph with the same names.
 """
+import html
 import io
 import os
 import subprocess
 import sys
+import warnings
 
+import igraph
 import networkx as nx
 import numpy as np
 import pandas as pd
+import scipy.io
 from scipy.sparse.csgraph import shortest_path
 
 
@@ -224,8 +231,177 @@ def check_steps(velorn, env, graph, w, start=None):
     return len(got) - 1
 
 
+def check_npz(path, w, want):
+    z = np.load(path)
+    assert np.array_equal(z["distances"], want), path
+    pred = z["predecessors"]
+    assert pred.dtype == np.int32 and pred.shape == want.shape, (path, pred.dtype)
+    n = len(w)
+    for r in range(n):
+        for c in range(n):
+            p = pred[r, c]
+            if r == c or np.isinf(want[r, c]):
+                assert p == -9999, (path, r, c, p)
+            else:
+                assert w[p, c] > 0 and want[r, p] + w[p, c] == want[r, c], (path, r, c, p)
+
+
+def check_arrays(velorn, env, folder):
+    """--output .npy equals shortest_path; .npz adds predecessors that are
+    SciPy's form (int32, 0-based, -9999 for none) and lie on shortest paths.
+    Ties may pick another predecessor than SciPy, so each is checked by the
+    path it gives, not by equality."""
+    graphs = [test_graph(seed) for seed in range(3)]
+    apart = np.zeros((5, 5))
+    apart[0][1] = apart[1][0] = 3
+    apart[2][3] = apart[3][2] = 9999
+    tie = np.zeros((5, 5))  # two equal routes from 1 to 4, and 5 alone
+    for i, j in [(0, 1), (1, 3), (0, 2), (2, 3)]:
+        tie[i][j] = tie[j][i] = 2
+    graphs += [apart, tie]
+    for k, w in enumerate(graphs):
+        graph = os.path.join(folder, "arrays%d.csv" % k)
+        write_weights(graph, w)
+        want, _ = shortest_path(w, directed=False, return_predecessors=True)
+        assert np.isinf(want).any(), k  # no-path pairs in every graph
+        npy, npz = os.path.join(folder, "d%d.npy" % k), os.path.join(folder, "d%d.npz" % k)
+        subprocess.run([velorn, "--floid", graph, "--labels", "no", "--output", npy], check=True, env=env)
+        subprocess.run([velorn, "--floid", graph, "--labels", "no", "--output", npz], check=True, env=env)
+        got = np.load(npy)
+        assert got.dtype == np.float64 and np.array_equal(got, want), (k, np.argwhere(got != want)[:5])
+        check_npz(npz, w, want)
+    print("cli: .npy and .npz equal SciPy on %d graphs" % len(graphs))
+
+
+# Names that each form has to carry: a separator, quotes, non-ASCII letters
+# inside and outside Latin-1, and two vertices without edges.
+NAMED = ["Oslo", "S\u00e3o Paulo", "Z\u00fcrich", "Washington, D.C.", 'The "Ring"', "T\u014dky\u014d", "alone",
+         "\u00d1and\u00fa"]
+NAMED_EDGES = {(0, 1): 5, (1, 2): 7, (0, 3): 1, (2, 3): 9999, (4, 5): 3}
+
+
+def named_graph(names, edges):
+    """The graph as (names in order, {frozenset of two names: weight})."""
+    return list(names), {frozenset((names[a], names[b])): w for (a, b), w in edges.items()}
+
+
+def from_networkx(g):
+    return named_graph(list(g.nodes), {(list(g.nodes).index(a), list(g.nodes).index(b)): int(d["weight"])
+                                       for a, b, d in g.edges(data=True)})
+
+
+def from_igraph(g, attribute):
+    names = [html.unescape(x) if attribute else str(i + 1) for i, x in enumerate(
+        g.vs[attribute] if attribute else range(g.vcount()))]
+    return named_graph(names, {e.tuple: int(e["weight"]) for e in g.es})
+
+
+def quietly(read, path):
+    """read(path) without the warnings it gives for what the check expects."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", RuntimeWarning)
+        return read(path)
+
+
+def renamed(graph, names):
+    """The graph with the names in `names` replaced by their values."""
+    order, edges = graph
+    return [names.get(x, x) for x in order], {frozenset(names.get(x, x) for x in e): w for e, w in edges.items()}
+
+
+def from_matrix(names, m):
+    m = np.asarray(m)
+    return named_graph(names, {(i, j): int(m[i][j]) for i in range(len(m)) for j in range(i + 1, len(m))
+                               if m[i][j] > 0})
+
+
+def from_velorn_csv(text):
+    """Velorn's CSV matrix: a label row and column when the vertices have
+    names (none of the names here is a number), else the weights alone."""
+    df = pd.read_csv(io.StringIO(text), header=None, dtype=str, keep_default_na=False)
+    if df.iat[0, 0] == "vertex" or not all(x == "" or x.isdigit() for x in df.iloc[0]):
+        names, m = list(df.iloc[0, 1:]), df.iloc[1:, 1:].to_numpy()
+        assert list(df.iloc[1:, 0]) == names, text
+    else:
+        names, m = [str(i + 1) for i in range(len(df))], df.to_numpy()
+    return from_matrix(names, [[int(x) if x else 0 for x in row] for row in m])
+
+
+def from_pandas_matrix(path, sep):
+    df = pd.read_csv(path, sep=sep, index_col=0)
+    assert list(df.index) == list(df.columns), (list(df.index), list(df.columns))
+    return from_matrix(list(df.columns), df.fillna(0).to_numpy())
+
+
+def from_edge_list(path):
+    df = pd.read_csv(path, dtype=str, keep_default_na=False)
+    assert list(df.columns) == ["u", "v", "w"], list(df.columns)
+    names, edges = [], {}
+    for u, v, w in df.itertuples(index=False):
+        for x in (u, v):
+            if x and x not in names:
+                names.append(x)
+        if v:
+            edges[(names.index(u), names.index(v))] = int(w)
+    return named_graph(names, edges)
+
+
+def from_dimacs(path):
+    """DIMACS shortest-path files have no reader in these libraries: read
+    by the format's own lines, each edge as two arcs."""
+    arcs, n = {}, 0
+    for line in open(path):
+        f = line.split()
+        if f and f[0] == "p":
+            assert f[1] == "sp", line
+            n = int(f[2])
+        elif f and f[0] == "a":
+            arcs[(int(f[1]) - 1, int(f[2]) - 1)] = int(f[3])
+    assert all(arcs.get((b, a)) == w for (a, b), w in arcs.items()), path
+    return named_graph([str(i + 1) for i in range(n)], {(a, b): w for (a, b), w in arcs.items() if a < b})
+
+
+def check_writers(velorn, env, folder):
+    source = os.path.join(folder, "named.csv")
+    pd.DataFrame([[NAMED_EDGES.get((min(i, j), max(i, j)), "") for j in range(len(NAMED))]
+                  for i in range(len(NAMED))], index=NAMED, columns=NAMED).to_csv(source)
+    want = named_graph(NAMED, NAMED_EDGES)
+    numbered = named_graph([str(i + 1) for i in range(len(NAMED))], NAMED_EDGES)
+    readers = {
+        "csv": [lambda f: from_pandas_matrix(f, ",")],
+        "tsv": [lambda f: from_pandas_matrix(f, "\t")],
+        "txt": [from_edge_list],
+        "mtx": [lambda f: from_matrix(numbered[0], scipy.io.mmread(f).toarray())],
+        "gr": [from_dimacs],
+        "graphml": [lambda f: from_networkx(nx.read_graphml(f)),
+                    lambda f: from_igraph(igraph.Graph.Read_GraphML(f), "id")],
+        # igraph returns GML's character references as they stand (with a
+        # warning); NetworkX needs them, as it reads GML as ASCII.
+        "gml": [lambda f: from_networkx(nx.read_gml(f)),
+                lambda f: from_igraph(quietly(igraph.Graph.Read_GML, f), "label")],
+        "net": [lambda f: from_networkx(nx.Graph(nx.read_pajek(f))),
+                # igraph writes a quote in a name as \" as Velorn does, but
+                # its reader ends the name at that quote, its own files too.
+                lambda f: renamed(from_igraph(igraph.Graph.Read_Pajek(f), "name"),
+                                  {x[:x.index('"')] + "\\": x for x in NAMED if '"' in x})],
+    }
+    for ext, read in readers.items():
+        out = os.path.join(folder, "named_out." + ext)
+        subprocess.run([velorn, "--weights", source, "--output", out], check=True, env=env, capture_output=True)
+        expect = numbered if ext in ("mtx", "gr") else want
+        for k, reader in enumerate(read):
+            got = reader(out)
+            assert got == expect, (ext, k, got, expect)
+        back = subprocess.run([velorn, "--weights", out], check=True, env=env, capture_output=True,
+                              text=True).stdout
+        assert from_velorn_csv(back) == expect, (ext, back)
+    print("cli: every written form reads back with its names")
+
+
 def cli(velorn, folder):
     env = dict(os.environ, DISPLAY="", WAYLAND_DISPLAY="", QT_QPA_PLATFORM="")
+    check_writers(velorn, env, folder)
+    check_arrays(velorn, env, folder)
     far = 0
     for seed in range(3):
         w = test_graph(seed)
@@ -272,6 +448,9 @@ def window(folder):
     w = read_weights(os.path.join(folder, "weights.csv"))
     far, apart = check_all_pairs(os.path.join(folder, "floid.csv"), w)
     assert far > 0 and apart > 0, (far, apart)
+    want = expected(w)
+    assert np.array_equal(np.load(os.path.join(folder, "floid.npy")), want)
+    check_npz(os.path.join(folder, "floid.npz"), w, want)
     start = int(open(os.path.join(folder, "start.txt")).read())
     assert check_single_source(os.path.join(folder, "deikstra.csv"), w, start) > 0
     check_routes(os.path.join(folder, "routes.csv"), w, start)
