@@ -129,8 +129,10 @@ velorn::ReadOutcome readText(std::string_view text, std::string_view ext, uint8_
     if (answers & 1) a.labels = (answers & 2) != 0;
     velorn::ReadOutcome r = velorn::readGraphText(bytes, ext, a);
     // Each kind of question is asked at most once.
-    for (int asked = 0; r.question && asked < 2; ++asked) {
-        FUZZ_CHECK(r.question->options.size() >= 2 && r.question->text.ends_with("."),
+    for (int asked = 0; r.question && asked < 4; ++asked) {
+        // A directed file offers one reading (as undirected) beside Cancel.
+        const size_t least = r.question->kind == velorn::ReadQuestion::Directed ? 1 : 2;
+        FUZZ_CHECK(r.question->options.size() >= least && r.question->text.ends_with("."),
                    "question " + quoted(r.question->text));
         FUZZ_CHECK(!(r.question->kind == velorn::ReadQuestion::Labels && a.labels),
                    "asked again about labels for " + quoted(text));
