@@ -184,6 +184,8 @@ QString TForm1::startHint(const velorn::MatrixTables& t)
 
 void TForm1::refreshStartHint()
 {
+    // The start is seen where it is chosen: its row header, in both tables.
+    for (velorn::StringGrid* grid : {StringGrid1, StringGrid2}) grid->setMarkedRow(tables.SelectedRow);
     const QString hint = startHint(tables);
     if (Deikstra->toolTip() == hint) return;
     Deikstra->setToolTip(hint);

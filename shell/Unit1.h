@@ -130,6 +130,7 @@ private:
     bool undoKey(QKeyEvent* e);
     velorn::GraphWindow* ensureGraphWindow();
     velorn::StepsWindow* ensureStepsWindow();
+    // The Deikstra button's hint and the marked row headers: the start.
     void refreshStartHint();
 
     velorn::CentredOnFirstShowing placement_;

@@ -45,6 +45,7 @@ private slots:
     void weightEntryPerKeystroke();
     void pastedWeightKeepsItsForm();
     void typingChecksTheEditedCellAfterResultTableClick();
+    void startRowMarkedInBothTables();
 
     void randomFillsSymmetricGraph();
     void clearEmptiesInputData();
@@ -365,6 +366,42 @@ void Form1Test::typingChecksTheEditedCellAfterResultTableClick()
     QCOMPARE(at(f.t.StringGrid2, 1, 2), QString("0"));
     QCOMPARE(at(f.t.StringGrid2, 2, 2), QString("0"));
     QCOMPARE(at(f.t.StringGrid2, 1, 4), QString("7"));
+}
+
+// The pixel colour at the middle of row `row`'s header, as painted.
+static QColor headerColour(StringGrid* grid, int row)
+{
+    const QRect cell = grid->cellRect(0, row);
+    return grid->viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1);
+}
+
+void Form1Test::startRowMarkedInBothTables()
+{
+    Fixture f;
+    StringGrid* grids[] = {f.form->StringGrid1, f.form->StringGrid2};
+    const QColor plain = headerColour(grids[0], 3);
+    const auto expectStart = [&](int row) {
+        for (StringGrid* grid : grids) {
+            QCOMPARE(grid->markedRow(), row);
+            QVERIFY(headerColour(grid, row) != plain);
+            QCOMPARE(headerColour(grid, row == 1 ? 2 : 1), plain);
+            // By style only: the header's text stays the vertex number.
+            QCOMPARE(QString::fromStdString(grid->table().text(0, row)), QString::number(row));
+        }
+    };
+    expectStart(1);
+    // A result cell read with the mouse moves the start, and both marks.
+    f.clickCell(f.form->StringGrid2, 3, 4);
+    expectStart(4);
+    f.clickCell(f.form->StringGrid1, 2, 2);
+    expectStart(2);
+    f.key(Qt::Key_Down);
+    expectStart(3);
+    // A shrink that moves the chosen cell moves the start with it.
+    f.clickCell(f.form->StringGrid1, 1, 5);
+    f.typeCount("3");
+    expectStart(3);
+    QCOMPARE(f.form->Deikstra->toolTip(), TForm1::startHint(f.t));
 }
 
 void Form1Test::randomFillsSymmetricGraph()
