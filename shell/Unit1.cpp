@@ -307,6 +307,11 @@ void TForm1::FloidClick(QObject*)
 
 void TForm1::HelpClick(QObject*)
 {
+    showHelpPage(false);
+}
+
+void TForm1::showHelpPage(bool english)
+{
     if (!help_) {
         ownHelp_ = std::make_unique<TForm2>();
         help_ = ownHelp_.get();
@@ -441,6 +446,7 @@ void TForm1::showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos)
     extras.showGraph = [this] { showGraph(); };
     extras.exportGraph = [this] { exportGraph(); };
     extras.showSteps = [this] { showSteps(); };
+    extras.showEnglishHelp = [this] { showHelpPage(true); };
     velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, extras);
 }
 

@@ -132,6 +132,8 @@ private:
     velorn::StepsWindow* ensureStepsWindow();
     // The Deikstra button's hint and the marked row headers: the start.
     void refreshStartHint();
+    // The help window, on its Russian page ("Help") or its English one.
+    void showHelpPage(bool english);
 
     velorn::CentredOnFirstShowing placement_;
     // What watches the controls is owned here, not left to QWidget: members

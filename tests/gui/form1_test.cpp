@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -59,6 +60,8 @@ private slots:
 
     void helpOpensByMouseSpaceAndEnter_data();
     void helpOpensByMouseSpaceAndEnter();
+    void helpInEnglishFromEitherTableByKeyboard_data();
+    void helpInEnglishFromEitherTableByKeyboard();
 
     void destroyedWhileEditingWithItsWindowsShown_data();
     void destroyedWhileEditingWithItsWindowsShown();
@@ -696,6 +699,48 @@ void Form1Test::helpOpensByMouseSpaceAndEnter()
     QVERIFY(!window.isVisible());
     f.reactivate();
     QCOMPARE(QApplication::focusWidget(), help);
+}
+
+void Form1Test::helpInEnglishFromEitherTableByKeyboard_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::newRow("weights") << true;
+    QTest::newRow("results") << false;
+}
+
+void Form1Test::helpInEnglishFromEitherTableByKeyboard()
+{
+    QFETCH(bool, input);
+    Fixture f;
+    f.clickCell(input ? f.form->StringGrid1 : f.form->StringGrid2, 2, 2);
+    QString chosen;
+    // The menu's last entry: Up from the top wraps to it.
+    const WhenShown choose(WhenShown::Popup, [&](QWidget* menu) {
+        QTest::keyClick(menu, Qt::Key_Up);
+        chosen = static_cast<QMenu*>(menu)->activeAction()->text();
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    TForm2::Page shown = TForm2::Page::Russian;
+    const auto readAndClose = [&](QWidget* help) {
+        QCOMPARE(help, &f.help);
+        (void)QTest::qWaitFor([&] { return f.help.isActiveWindow(); }, 2000);
+        shown = f.help.page();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    QTimer::singleShot(5000, &f.help, [&] { f.help.hide(); });  // no hang on failure
+    {
+        const WhenShown help(WhenShown::Modal, readAndClose);
+        f.key(Qt::Key_Menu);
+        QTRY_VERIFY(!f.help.isVisible());
+    }
+    QCOMPARE(chosen, QString::fromUtf8("Help in English\u2026"));
+    QCOMPARE(shown, TForm2::Page::English);
+
+    // The "Help" button still opens the Russian page.
+    f.reactivate();
+    const WhenShown help(WhenShown::Modal, readAndClose);
+    f.click(f.form->Help);
+    QCOMPARE(shown, TForm2::Page::Russian);
 }
 
 void Form1Test::destroyedWhileEditingWithItsWindowsShown_data()
