@@ -106,6 +106,10 @@ public slots:
 public:
     velorn::GraphWindow* graphWindow() const { return graph_.get(); }
     velorn::StepsWindow* stepsWindow() const { return steps_.get(); }
+    // What the windows opened beside this one leave uncovered, even where
+    // the screen has no room beside it: the buttons, the count and the
+    // tables' top-left cells (this window's coordinates).
+    QRect keptInView() const;
     // The Deikstra button's tooltip and description: the start vertex the
     // next click will take.
     static QString startHint(const velorn::MatrixTables& tables);
