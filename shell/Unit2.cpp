@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStringList>
 #include <QTranslator>
 
@@ -99,6 +100,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     EnglishMemo->hide();
     for (QPlainTextEdit* memo : {Memo1, EnglishMemo}) memo->installEventFilter(this);
     setFocusProxy(Memo1);
+    // Ctrl+E (English): neither page gives it a meaning, letters alone still
+    // do nothing, and as a shortcut it is found on other keyboard layouts too.
+    auto* switchPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(switchPage, &QShortcut::activated, this,
+            [this] { showPage(page() == Page::English ? Page::Russian : Page::English); });
 }
 
 QPlainTextEdit* TForm2::shownMemo() const
@@ -139,12 +145,6 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e)
     if (watched != Memo1 && watched != EnglishMemo) return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        // Ctrl+E (English): the page's own keys give it no meaning, and
-        // letters alone still do nothing.
-        if (key->key() == Qt::Key_E && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-            showPage(page() == Page::English ? Page::Russian : Page::English);
-            return true;
-        }
         if (closesWindow(key->key())) {
             // Taken here, so neither the memo nor the dialog (which rejects
             // on Escape) acts on the press: the window closes on release.

@@ -68,10 +68,10 @@ Ctrl+O opens a weight file; a file can also be dropped on the window. Velorn rea
 Velorn FILE starts with FILE opened. Without a display:
 
 Velorn --weights FILE [--output OUT] [--labels yes|no]
-Velorn --floid FILE [--output OUT] [--as-shown | --steps]
-Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps [--textbook]]
+Velorn --floid FILE [--output OUT] [--as-shown | --steps] [--labels yes|no]
+Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps [--textbook]] [--labels yes|no]
 
---weights writes the weights as read, in the format OUT's extension names. --floid and --deikstra write the results as CSV; --steps writes the search's trace instead, and --textbook the steps of textbook Dijkstra (step,settled,distance,vertex,before,after). The exit status is 0 on success, 1 when FILE cannot be read (the reason on standard error) and 2 for bad usage. Velorn --help lists every option.</translation>
+--weights writes the weights as read, in the format OUT's extension names; --labels answers whether the first row and column of a matrix are labels. --floid and --deikstra write the results as CSV; --steps writes the search's trace instead, and --textbook the steps of textbook Dijkstra (step,settled,distance,vertex,before,after). The exit status is 0 on success, 1 when FILE cannot be read (the reason on standard error) and 2 for bad usage. Velorn --help lists every option.</translation>
     </message>
     <message>
         <source>help.authors</source>
