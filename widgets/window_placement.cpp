@@ -144,22 +144,32 @@ QRect chooseWindowPlace(const PlacementRoom& room)
 
 namespace {
 
-// A window's layout may grow it after it was placed (a label's new text
-// needs another line's width): it is moved back wholly onto the screen.
-class KeptOnScreen : public QObject {
+// Keeps a placed window where it was put. Before its first showing a
+// window may take its position for its inside, not its frame (the frame is
+// not known yet): the frame goes to the chosen place once shown. And its
+// layout may grow it later (a label's new text needs another line's width):
+// it is moved back wholly onto the screen.
+class KeptInPlace : public QObject {
 public:
-    static constexpr const char* kName = "velornKeptOnScreen";
+    static constexpr const char* kName = "velornKeptInPlace";
 
-    explicit KeptOnScreen(QWidget* window) : QObject(window)
+    explicit KeptInPlace(QWidget* window) : QObject(window)
     {
         setObjectName(QString::fromLatin1(kName));
         window->installEventFilter(this);
     }
 
+    // The frame's top-left as chosen, for the next showing.
+    void plan(const QPoint& frameTopLeft) { planned_ = frameTopLeft; }
+
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         auto* window = static_cast<QWidget*>(watched);
-        if (e->type() == QEvent::Resize && window->screen()) {
+        if (e->type() == QEvent::Show && planned_) {
+            if (window->frameGeometry().topLeft() != *planned_) window->move(*planned_);
+            planned_.reset();
+        }
+        if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && window->screen()) {
             const QRect area = window->screen()->availableGeometry();
             const QRect frame = window->frameGeometry();
             if (!area.contains(frame)) {
@@ -169,6 +179,9 @@ public:
         }
         return false;
     }
+
+private:
+    std::optional<QPoint> planned_;
 };
 
 }  // namespace
@@ -214,8 +227,11 @@ void placeBeside(QWidget* window, const QWidget* mainWindow)
     const QRect place = chooseWindowPlace(room);
     window->resize((place.size() - frame).expandedTo(QSize(0, 0)));
     window->move(place.topLeft());
-    if (!window->findChild<QObject*>(QString::fromLatin1(KeptOnScreen::kName), Qt::FindDirectChildrenOnly))
-        new KeptOnScreen(window);
+    // Found by its name: only this file makes a child of that name.
+    auto* kept = static_cast<KeptInPlace*>(
+        window->findChild<QObject*>(QString::fromLatin1(KeptInPlace::kName), Qt::FindDirectChildrenOnly));
+    if (!kept) kept = new KeptInPlace(window);
+    if (!window->isVisible()) kept->plan(place.topLeft());
 }
 
 void bindCloseKeys(QWidget* window)
