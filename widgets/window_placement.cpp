@@ -101,9 +101,21 @@ std::optional<QRect> bestPlace(const std::vector<Box>& boxes, QSize size, QSize 
     return best;
 }
 
+QRect keptPart(const PlacementRoom& room)
+{
+    return room.keptInView.isNull() ? room.mainWindow : room.keptInView;
+}
+
+// Over the main window: at its left edge, just below its kept part.
+QPoint overTarget(const PlacementRoom& room)
+{
+    const QRect kept = keptPart(room);
+    return {room.mainWindow.left(), kept.top() + kept.height() + kGap};
+}
+
 }  // namespace
 
-QRect chooseWindowPlace(const PlacementRoom& room)
+std::optional<QRect> findWindowRoom(const PlacementRoom& room)
 {
     const Box area = boxOf(room.screen);
     const QSize minimum = room.minimum.boundedTo(room.screen.size());
@@ -123,23 +135,42 @@ QRect chooseWindowPlace(const PlacementRoom& room)
     obstacles.push_back(grown(boxOf(main), kGap));
     const std::vector<Box> besideBoxes = freeBoxes(area, obstacles);
     // The default size anywhere beside it comes before a shrunk window.
-    if (auto place = bestPlace(besideBoxes, size, size, beside)) return *place;
-    if (auto place = bestPlace(besideBoxes, size, minimum, beside)) return *place;
+    if (auto place = bestPlace(besideBoxes, size, size, beside)) return place;
+    if (auto place = bestPlace(besideBoxes, size, minimum, beside)) return place;
 
     // No side has room: over the main window, below what must stay in view.
-    const QRect kept = room.keptInView.isNull() ? main : room.keptInView;
-    const std::vector<QPoint> over = {QPoint(main.left(), kept.top() + kept.height() + kGap)};
     obstacles = others;
-    obstacles.push_back(grown(boxOf(kept), kGap));
+    obstacles.push_back(grown(boxOf(keptPart(room)), kGap));
     const std::vector<Box> overBoxes = freeBoxes(area, obstacles);
-    if (auto place = bestPlace(overBoxes, size, size, over)) return *place;
-    if (auto place = bestPlace(overBoxes, size, minimum, over)) return *place;
+    if (auto place = bestPlace(overBoxes, size, size, {overTarget(room)})) return place;
+    return bestPlace(overBoxes, size, minimum, {overTarget(room)});
+}
 
+QRect chooseWindowPlace(const PlacementRoom& room)
+{
+    if (auto place = findWindowRoom(room)) return *place;
     // A screen too small for all of that: at least wholly on it.
-    const QPoint t = over.front();
+    const Box area = boxOf(room.screen);
+    const QSize size = room.size.expandedTo(room.minimum).boundedTo(room.screen.size());
+    const QPoint t = overTarget(room);
     return QRect(QPoint(std::clamp(t.x(), area.x0, area.x1 - size.width()),
                         std::clamp(t.y(), area.y0, area.y1 - size.height())),
                  size);
+}
+
+std::optional<std::vector<QRect>> findRoomForAll(const PlacementRoom& room, const std::vector<WindowSizes>& windows)
+{
+    PlacementRoom r = room;
+    std::vector<QRect> places;
+    for (size_t k = 0; k < windows.size(); ++k) {
+        r.minimum = windows[k].minimum;
+        r.size = k + 1 < windows.size() ? windows[k].minimum : windows[k].size;
+        const std::optional<QRect> place = findWindowRoom(r);
+        if (!place) return std::nullopt;
+        places.push_back(*place);
+        r.windows.push_back(*place);
+    }
+    return places;
 }
 
 namespace {
@@ -191,25 +222,57 @@ void setKeptInView(QWidget* mainWindow, const QRect& rect)
     mainWindow->setProperty(kKeptInViewProperty, rect);
 }
 
-void placeBeside(QWidget* window, const QWidget* mainWindow)
-{
-    const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    // The frame is not known before the first showing: the main window's,
-    // drawn by the same window manager, else a typical one.
-    QSize frame(16, 40);
-    if (window->isVisible()) frame = window->frameGeometry().size() - window->size();
-    else if (mainWindow && mainWindow->isVisible()) frame = mainWindow->frameGeometry().size() - mainWindow->size();
+namespace {
 
+KeptInPlace* keeperOf(QWidget* window)
+{
+    // Found by its name: only this file makes a child of that name.
+    return static_cast<KeptInPlace*>(
+        window->findChild<QObject*>(QString::fromLatin1(KeptInPlace::kName), Qt::FindDirectChildrenOnly));
+}
+
+// A window's frame width and height beyond its inside. Not known before the
+// first showing: the main window's, drawn by the same window manager, else
+// a typical one.
+QSize frameOf(const QWidget* window, const QWidget* mainWindow)
+{
+    if (window->isVisible()) return window->frameGeometry().size() - window->size();
+    if (mainWindow && mainWindow->isVisible()) return mainWindow->frameGeometry().size() - mainWindow->size();
+    return {16, 40};
+}
+
+WindowSizes sizesOf(QWidget* window, QSize frame)
+{
     // Before its first showing a window's style and layout are not applied
     // yet, and its minimum would read smaller than it turns out.
     window->ensurePolished();
     if (QLayout* layout = window->layout()) layout->activate();
+    // The layout may need more than the size asked for.
+    return {window->size().expandedTo(window->minimumSizeHint()) + frame,
+            window->minimumSizeHint().expandedTo(window->minimumSize()) + frame};
+}
+
+void putAt(QWidget* window, const QRect& place, QSize frame)
+{
+    window->resize((place.size() - frame).expandedTo(QSize(0, 0)));
+    window->move(place.topLeft());
+    KeptInPlace* kept = keeperOf(window);
+    if (!kept) kept = new KeptInPlace(window);
+    if (!window->isVisible()) kept->plan(place.topLeft());
+}
+
+}  // namespace
+
+void placeBeside(QWidget* window, const QWidget* mainWindow)
+{
+    const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize frame = frameOf(window, mainWindow);
+    const WindowSizes sizes = sizesOf(window, frame);
     PlacementRoom room;
     room.screen = screen->availableGeometry();
-    // The layout may need more than the size asked for.
-    room.minimum = window->minimumSizeHint().expandedTo(window->minimumSize()) + frame;
-    room.size = window->size().expandedTo(window->minimumSizeHint()) + frame;
+    room.size = sizes.size;
+    room.minimum = sizes.minimum;
     if (mainWindow) {
         room.mainWindow = mainWindow->frameGeometry();
         const QRect kept = mainWindow->property(kKeptInViewProperty).toRect();
@@ -219,19 +282,35 @@ void placeBeside(QWidget* window, const QWidget* mainWindow)
             room.keptInView.setTop(room.mainWindow.top());
         }
     }
+    std::vector<QWidget*> placed;  // shown windows this file placed before
+    std::vector<QRect> unplaced;   // and the program's other shown windows
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other == window || other == mainWindow || !other->isVisible()) continue;
         if (other->windowType() != Qt::Window && other->windowType() != Qt::Dialog) continue;
         room.windows.push_back(other->frameGeometry());
+        if (keeperOf(other)) placed.push_back(other);
+        else unplaced.push_back(other->frameGeometry());
     }
-    const QRect place = chooseWindowPlace(room);
-    window->resize((place.size() - frame).expandedTo(QSize(0, 0)));
-    window->move(place.topLeft());
-    // Found by its name: only this file makes a child of that name.
-    auto* kept = static_cast<KeptInPlace*>(
-        window->findChild<QObject*>(QString::fromLatin1(KeptInPlace::kName), Qt::FindDirectChildrenOnly));
-    if (!kept) kept = new KeptInPlace(window);
-    if (!window->isVisible()) kept->plan(place.topLeft());
+    if (auto place = findWindowRoom(room)) {
+        putAt(window, *place, frame);
+        return;
+    }
+    // The windows opened before took the room at their default sizes: all
+    // of them again, the earlier ones at their minimum, rather than one
+    // over another.
+    if (!placed.empty()) {
+        PlacementRoom rest = room;
+        rest.windows = unplaced;
+        std::vector<WindowSizes> all;
+        for (QWidget* other : placed) all.push_back(sizesOf(other, frameOf(other, mainWindow)));
+        all.push_back(sizes);
+        if (auto places = findRoomForAll(rest, all)) {
+            for (size_t k = 0; k < placed.size(); ++k) putAt(placed[k], (*places)[k], frameOf(placed[k], mainWindow));
+            putAt(window, places->back(), frame);
+            return;
+        }
+    }
+    putAt(window, chooseWindowPlace(room), frame);
 }
 
 void bindCloseKeys(QWidget* window)

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -46,6 +47,20 @@ struct PlacementRoom {
 //   wholly on the screen at least, over whatever is there.
 // A gap of 8 pixels is kept from the main window and the other windows.
 QRect chooseWindowPlace(const PlacementRoom& room);
+
+// The same without the last resort: unset where the window would cover
+// another of the program's windows or the main window's kept part.
+std::optional<QRect> findWindowRoom(const PlacementRoom& room);
+
+// Several windows placed anew together, in turn, each kept clear of those
+// before it: the earlier ones at their minimum sizes, the last at its
+// default size shrunk to the room. For a window that finds no room while
+// windows placed before it stand at their default sizes. Unset where even
+// that leaves one of them no room.
+struct WindowSizes {
+    QSize size, minimum;  // frames
+};
+std::optional<std::vector<QRect>> findRoomForAll(const PlacementRoom& room, const std::vector<WindowSizes>& windows);
 
 // The part of `mainWindow` (its own coordinates) that the windows placed
 // beside it may never cover, even when the screen has no room elsewhere:

@@ -18,6 +18,7 @@ class WindowPlacementTest : public QObject {
 private slots:
     void rule_data();
     void rule();
+    void roomForAll();
     void graphAndStepsOpenedTogether_data();
     void graphAndStepsOpenedTogether();
 };
@@ -58,6 +59,37 @@ void WindowPlacementTest::rule()
     room.size = QSize(200, 150);
     room.minimum = QSize(100, 100);
     QCOMPARE(velorn::chooseWindowPlace(room), expected);
+}
+
+void WindowPlacementTest::roomForAll()
+{
+    // A 1024 x 768 screen with the main window in its top left corner: the
+    // steps window at its default size below it leaves the graph window's
+    // minimum no room anywhere; placed again together, the steps window at
+    // its minimum, both have room: it beside the main window, the graph below.
+    PlacementRoom room;
+    room.screen = QRect(0, 0, 1024, 768);
+    room.mainWindow = QRect(0, 0, 573, 309);
+    room.keptInView = QRect(0, 0, 573, 60);
+    const velorn::WindowSizes steps{{644, 451}, {404, 384}}, graph{{398, 424}, {398, 424}};
+    room.size = steps.size;
+    room.minimum = steps.minimum;
+    const std::optional<QRect> first = velorn::findWindowRoom(room);
+    QCOMPARE(first, QRect(0, 317, 644, 451));
+    room.windows = {*first};
+    room.size = graph.size;
+    room.minimum = graph.minimum;
+    QCOMPARE(velorn::findWindowRoom(room), std::nullopt);
+
+    room.windows.clear();
+    const auto both = velorn::findRoomForAll(room, {steps, graph});
+    QVERIFY(both);
+    QCOMPARE(both->at(0), QRect(581, 0, 404, 384));
+    QCOMPARE(both->at(1), QRect(0, 317, 398, 424));
+
+    // Where even the minimums leave no room, nothing is placed.
+    room.screen = QRect(0, 0, 800, 600);
+    QCOMPARE(velorn::findRoomForAll(room, {steps, graph}), std::nullopt);
 }
 
 void WindowPlacementTest::graphAndStepsOpenedTogether_data()
