@@ -14,6 +14,7 @@
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
 #include "shell/data_transfer.h"
+#include "shell/translations.h"
 #include "widgets/error_box.h"
 
 namespace {
@@ -138,6 +139,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(velorn::appIcon());
     // Lets Wayland desktops match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("velorn"));
+    velorn::installTranslations();
 
     Windows windows;
     TForm1& form = windows.main;

@@ -330,6 +330,8 @@ void GraphWindowTest::regimes()
             f.t.StringGrid1.setText(v, u, w);
         }
     GraphWindow* g = openGraph(f);
+    // At its default size, whatever room the screen left it beside the main window.
+    g->resize(520, 420);
     QCOMPARE(int(g->regime()), regime);
     const QImage image = picture(g);
     if (regime == int(GraphWindow::Regime::PathOnly)) {
