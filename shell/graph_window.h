@@ -108,6 +108,7 @@ protected:
 
 private:
     void refreshLabels();
+    void writeLabels();
 
     GraphCanvas* canvas_;
     QLabel* pathLabel_;
