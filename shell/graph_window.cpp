@@ -99,6 +99,8 @@ void GraphWindow::showBeside(QWidget* mainWindow)
 {
     if (!placed_ && mainWindow) {
         placed_ = true;
+        // The texts decide the window's least width.
+        writeLabels();
         placeBeside(this, mainWindow);
     }
     show();
@@ -128,7 +130,11 @@ double GraphWindow::vertexRadius() const { return canvas_->vertexRadius(); }
 
 void GraphWindow::refreshLabels()
 {
-    if (!isVisible()) return;  // the next showing catches up
+    if (isVisible()) writeLabels();  // else the next showing catches up
+}
+
+void GraphWindow::writeLabels()
+{
     const QString text = pathText();
     if (pathLabel_->text() != text) {
         pathLabel_->setText(text);

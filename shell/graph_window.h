@@ -111,6 +111,7 @@ protected:
 
 private:
     void refreshLabels();
+    void writeLabels();
 
     GraphCanvas* canvas_;
     QLabel* pathLabel_;

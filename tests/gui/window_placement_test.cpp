@@ -140,9 +140,13 @@ void WindowPlacementTest::graphAndStepsOpenedTogether()
     const auto where = [&](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    const QString layout = QStringLiteral("screen %1, main %2, graph %3, steps %4")
-                               .arg(where(screen), where(f.form->frameGeometry()),
-                                    where(windows[0]->frameGeometry()), where(windows[1]->frameGeometry()));
+    const auto least = [](const QWidget* w) {
+        const QSize m = w->minimumSizeHint().expandedTo(w->minimumSize());
+        return QStringLiteral("%1x%2").arg(m.width()).arg(m.height());
+    };
+    const QString layout = QStringLiteral("screen %1, main %2, graph %3 (least %4), steps %5 (least %6)")
+                               .arg(where(screen), where(f.form->frameGeometry()), where(windows[0]->frameGeometry()),
+                                    least(windows[0]), where(windows[1]->frameGeometry()), least(windows[1]));
     for (QWidget* w : windows) {
         const QRect frame = w->frameGeometry();
         QVERIFY2(screen.contains(frame), qPrintable(layout));
