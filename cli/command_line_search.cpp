@@ -22,7 +22,7 @@ namespace velorn {
 
 const char kSearchUsage[] =
     "       Velorn --floid FILE [--output OUT] [--as-shown | --steps] [ANSWERS]\n"
-    "       Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps] [ANSWERS]\n"
+    "       Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps [--textbook]] [ANSWERS]\n"
     "       (ANSWERS: --labels yes|no, --ids names|numbers, --undirected;\n"
     "        START: a vertex number or name; OUT.npy, OUT.npz: NumPy arrays)\n";
 
@@ -35,6 +35,7 @@ struct SearchArgs {
     const char* output = nullptr;
     bool asShown = false;
     bool steps = false;
+    bool textbook = false;  // the steps of textbook Dijkstra, not the scan's
     ReadAnswers answers;
     std::string error;
 };
@@ -65,6 +66,8 @@ SearchArgs parse(int argc, char* argv[])
             a.asShown = true;
         } else if (arg == "--steps") {
             a.steps = true;
+        } else if (arg == "--textbook") {
+            a.textbook = true;
         } else if (readAnswerOption(argc, argv, k, a.answers, a.error)) {
         } else {
             a.error = "unexpected " + arg + " with a search";
@@ -94,6 +97,8 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
     const bool arrays = extension == "npy" || extension == "npz";
     std::string error = a.error;
     if (error.empty() && a.steps && a.asShown) error = "--steps and --as-shown write different files; choose one";
+    if (error.empty() && a.textbook && (a.allPairs || !a.steps))
+        error = "--textbook writes the steps of textbook Dijkstra: use it with --deikstra START FILE --steps";
     if (error.empty() && arrays && (a.steps || a.asShown))
         error = std::string(a.steps ? "--steps" : "--as-shown") + " writes CSV, not NumPy arrays; name the output .csv";
     if (error.empty() && a.start && !startByName && startVertex < 1)
@@ -125,6 +130,7 @@ std::optional<int> runCommandLineSearch(int argc, char* argv[])
             const TableWeights weights(t.StringGrid1.cells(), n);
             writeOutput(a.output, [&](TextSink& sink) {
                 if (a.allPairs) writeAllPairsStepsCsv(weights, sink);
+                else if (a.textbook) writeTextbookStepsCsv(weights, startVertex, sink);
                 else writeSingleSourceStepsCsv(weights, startVertex, sink);
             });
             return 0;

@@ -2,11 +2,12 @@
 // exists, on the same code as the buttons:
 //
 //   Velorn --floid FILE [--output OUT] [--as-shown | --steps]
-//   Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps]
+//   Velorn --deikstra START FILE [--output OUT] [--as-shown | --steps [--textbook]]
 //
 // FILE is a weight file as Open weights… reads it; the result is the
 // results file of Save results… ("numbers" unless --as-shown), or with
-// --steps the search's trace as CSV (the steps window's Save steps…),
+// --steps the search's trace as CSV (the steps window's Save steps…; with
+// --textbook, the steps of textbook Dijkstra in place of the scan's),
 // written to OUT (beside it first, then renamed over it) or to standard
 // output.
 // Exit status 0, 1 with the error on standard error, 2 for bad usage.

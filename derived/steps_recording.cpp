@@ -23,7 +23,10 @@ StepsRecording recordSteps(const ResultOrigin& origin, bool stale, const Table& 
             steps->names = names;
             TableWeights weights(input.cells(), origin.n);
             if (origin.kind == ResultOrigin::AllPairs) steps->floyd = AllPairsSteps::record(weights);
-            else steps->scan = SingleSourceSteps::record(weights, origin.start);
+            else {
+                steps->scan = SingleSourceSteps::record(weights, origin.start);
+                steps->textbook = TextbookSteps::record(weights, origin.start);
+            }
             r.steps = std::move(steps);
             r.outcome = StepsRecording::Recorded;
         } catch (const std::exception& e) {

@@ -1,8 +1,9 @@
 // The steps of the last search, recorded again on the weights it ran on,
-// for people learning the two searches: every pivot of "Floid" or every
-// scan of "Deikstra", kept so that any step can be shown at once. Only for
-// graphs small enough to read step by step; the outcome says why nothing
-// was recorded.
+// for people learning the two searches: every pivot of "Floid", or for
+// "Deikstra" every scan of the program's own search and, beside it, every
+// step of textbook Dijkstra from the same start, kept so that any step can
+// be shown at once. Only for graphs small enough to read step by step; the
+// outcome says why nothing was recorded.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "graph/vertex_names.h"
 #include "search/all_pairs_steps.h"
 #include "search/single_source_steps.h"
+#include "search/textbook_dijkstra.h"
 
 namespace velorn {
 
@@ -22,14 +24,24 @@ namespace velorn {
 // for any size. At 200 vertices a trace records in about 15 ms.
 inline constexpr int32_t kMostStepsVertices = 200;
 
+// How the steps of "Deikstra" are told: as the program's scan ran them
+// (what the button did), or as textbook Dijkstra takes them, for learners
+// who know that one. Both end at the same distances; "Floid" has one way.
+enum class StepsMode { Scan, Textbook };
+
 struct RecordedSteps {
     ResultOrigin origin;
     VertexNames names;  // as they were when the steps were recorded
     std::optional<AllPairsSteps> floyd;
     std::optional<SingleSourceSteps> scan;
+    std::optional<TextbookSteps> textbook;  // with scan, from the same start
 
     int32_t n() const { return origin.n; }
-    int32_t count() const { return floyd ? floyd->stepCount() : scan->stepCount(); }
+    int32_t count(StepsMode mode = StepsMode::Scan) const
+    {
+        if (floyd) return floyd->stepCount();
+        return mode == StepsMode::Textbook ? textbook->stepCount() : scan->stepCount();
+    }
 };
 
 struct StepsRecording {

@@ -1,6 +1,6 @@
-// The steps of both searches as people read them: the caption of each
-// step, the trace as CSV for spreadsheets and scripts, and a printable
-// HTML page with one table per step. Values are shown as the result table
+// The steps of both searches as people read them: the trace as CSV for
+// spreadsheets and scripts, and a printable HTML page with one table per
+// step and its caption (step_captions.h). Values are shown as the result table
 // shows them (decimals up to 99999, "~" beyond and for unreached
 // vertices), so the last step reads exactly like the result table; the
 // CSV keeps the numbers the search holds (100000 for no path).
@@ -9,25 +9,17 @@
 #include <cstdint>
 #include <string>
 
+#include "exports/step_captions.h"
 #include "graph/vertex_names.h"
 #include "search/all_pairs_steps.h"
 #include "search/single_source_steps.h"
+#include "search/textbook_dijkstra.h"
 #include "text/text_sink.h"
 
 namespace velorn {
 
 // A distance as the result table shows it.
 std::string shownDistance(int64_t distance);
-
-// "Start: the weights, 0 on the diagonal, ~ for no edge" for step 0;
-// "Pivot 3 of 12: 8 distances improved through vertex 3" after.
-std::string pivotCaption(const AllPairsSteps& steps, int32_t k, const VertexNames& names);
-// "Start: vertex 1 at distance 0, every other vertex unreached" for step 0;
-// "Pass 1, scanning vertex 5: 2 improved" after; "Pass 4 finds no pending
-// vertex: the search ends" for the last pass.
-std::string scanCaption(const SingleSourceSteps& steps, int32_t s, const VertexNames& names);
-// "unreached", "pending" or "scanned".
-const char* stateName(uint8_t state);
 
 // "pivot,row,column,before,after", then one line per value that went down,
 // in the order the search lowers them (pivot, then row, then column; the
@@ -44,11 +36,23 @@ void writeSingleSourceStepsCsv(const WeightView& weights, int32_t start, TextSin
                                SearchControl* control = nullptr);
 void writeSingleSourceStepsCsv(const SingleSourceSteps& steps, TextSink& out);
 
-// A self-contained page: a heading, then per step its caption and a table
-// with the changed cells marked ("before → after"). No scripts, no links.
+// "step,settled,distance,vertex,before,after": per step, one line per
+// label lowered while relaxing the settled vertex's edges, in increasing
+// vertex order, `before` empty where the vertex was unreached; a settled
+// vertex that lowers none gives "step,settled,distance,,,". The vertices
+// never reached are never settled.
+void writeTextbookStepsCsv(const WeightView& weights, int32_t start, TextSink& out, SearchControl* control = nullptr);
+void writeTextbookStepsCsv(const TextbookSteps& steps, TextSink& out);
+
+// A self-contained page: a heading, a legend of the colours, the rule and
+// its pseudocode, then per step its caption and a table with the changed
+// cells marked ("before → after"); "—" where a vertex has no predecessor.
+// No scripts, no links.
 void writeAllPairsStepsHtml(const AllPairsSteps& steps, const VertexNames& names, TextSink& out,
                             SearchControl* control = nullptr);
 void writeSingleSourceStepsHtml(const SingleSourceSteps& steps, const VertexNames& names, TextSink& out,
                                 SearchControl* control = nullptr);
+void writeTextbookStepsHtml(const TextbookSteps& steps, const VertexNames& names, TextSink& out,
+                            SearchControl* control = nullptr);
 
 }  // namespace velorn

@@ -102,17 +102,24 @@ void writeCells(const Table& table, int32_t col, int32_t row, int32_t cols, int3
 
 namespace {
 
-// Whether row 1 reads (empty), then 1 .. n - 1 in some order: it would
-// open as labels around a smaller matrix.
+// Whether row 1 reads (empty), then a weight in every other cell, all
+// different and either 1 .. n - 1 in some order or counting up: a file
+// reader would take it for labels around a smaller matrix, or ask.
 bool looksLabelled(const CellStore& cells, int32_t n)
 {
-    std::vector<bool> seen(static_cast<size_t>(n), false);
+    if (n < 3) return false;
+    std::vector<bool> seen(static_cast<size_t>(kMaxWeight) + 1, false);
+    bool vertexNumbers = true, ascending = true;
+    int32_t last = 0;
     for (int32_t k = 2; k <= n; ++k) {
         const int32_t w = typedWeight(cells.text(k, 1));
-        if (w < 1 || w > n - 1 || seen[static_cast<size_t>(w)]) return false;
+        if (w < 1 || seen[static_cast<size_t>(w)]) return false;
         seen[static_cast<size_t>(w)] = true;
+        vertexNumbers &= w <= n - 1;
+        ascending &= w > last;
+        last = w;
     }
-    return true;
+    return vertexNumbers || ascending;
 }
 
 // Names a matrix cannot give back are refused before anything is

@@ -7,6 +7,7 @@
 #include "graph/read_notes.h"
 #include "graph/weight_field.h"
 #include "text/read_fields.h"
+#include "text/text_encoding.h"
 
 namespace velorn {
 
@@ -76,25 +77,6 @@ struct Entry {
     int64_t line = 0, weightLine = 0;
     bool hasLabel = false, hasName = false, hasWeight = false;
 };
-
-void appendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // "&#233;" and "&#xE9;", as NetworkX writes every character beyond ASCII.
 bool numericEntity(std::string_view e, std::string& out)

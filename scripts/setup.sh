@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools  # lrelease builds translations/*.ts
   libgtest-dev
   clang libclang-rt-14-dev
   fonts-liberation

@@ -7,23 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/search_control.h"
+#include "search/label_steps.h"
 #include "search/single_source.h"
 #include "search/weight_view.h"
 
 namespace velorn {
-
-// A label the scan of `scanned` improved; vertices 1 .. n. `before` is
-// kUnreached while the vertex was unreached.
-struct LabelImprovement {
-    int32_t vertex = 0;
-    int64_t before = kUnreached;
-    int64_t after = 0;
-    int32_t fromBefore = 0;
-    uint8_t stateBefore = Unreached;
-};
 
 class SingleSourceStepSink {
 public:
@@ -59,26 +51,23 @@ public:
     // in the order the search made them; the last step is the last pass,
     // which finds nothing to scan (scanned 0): the labels the search ends
     // with.
-    int32_t stepCount() const { return static_cast<int32_t>(steps_.size()); }
-    const Step& step(int32_t s) const { return steps_[static_cast<size_t>(s)]; }
+    int32_t stepCount() const { return labels_.stepCount(); }
+    Step step(int32_t s) const { return {pass_[static_cast<size_t>(s)], labels_.vertex(s)}; }
     // Labels of vertices 1 .. n after step s (index 0 unused).
-    std::vector<VertexLabel> labelsAt(int32_t s) const;
-    const LabelImprovement* improvementsBegin(int32_t s) const;
-    const LabelImprovement* improvementsEnd(int32_t s) const;
-    size_t improvementCount(int32_t s) const { return improvementsEnd(s) - improvementsBegin(s); }
+    std::vector<VertexLabel> labelsAt(int32_t s) const { return labels_.labelsAt(s); }
+    const LabelImprovement* improvementsBegin(int32_t s) const { return labels_.improvementsBegin(s); }
+    const LabelImprovement* improvementsEnd(int32_t s) const { return labels_.improvementsEnd(s); }
+    size_t improvementCount(int32_t s) const { return labels_.improvementCount(s); }
 
 private:
     friend class SingleSourceRecorder;
-    // Labels every kCheckpointEvery steps bound the replay of labelsAt.
-    static constexpr int32_t kCheckpointEvery = 64;
+    explicit SingleSourceSteps(std::vector<VertexLabel> first) : labels_(std::move(first)) {}
 
     int32_t n_ = 0;
     int32_t start_ = 0;
     int32_t passes_ = 0;
-    std::vector<Step> steps_;
-    std::vector<std::vector<VertexLabel>> checkpoints_;
-    std::vector<LabelImprovement> improvements_;
-    std::vector<size_t> stepBegin_;
+    LabelSteps labels_;
+    std::vector<int32_t> pass_{0};  // by step
 };
 
 }  // namespace velorn

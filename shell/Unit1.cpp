@@ -184,6 +184,8 @@ QString TForm1::startHint(const velorn::MatrixTables& t)
 
 void TForm1::refreshStartHint()
 {
+    // The start is seen where it is chosen: its row header, in both tables.
+    for (velorn::StringGrid* grid : {StringGrid1, StringGrid2}) grid->setMarkedRow(tables.SelectedRow);
     const QString hint = startHint(tables);
     if (Deikstra->toolTip() == hint) return;
     Deikstra->setToolTip(hint);
@@ -305,10 +307,16 @@ void TForm1::FloidClick(QObject*)
 
 void TForm1::HelpClick(QObject*)
 {
+    showHelpPage(false);
+}
+
+void TForm1::showHelpPage(bool english)
+{
     if (!help_) {
         ownHelp_ = std::make_unique<TForm2>();
         help_ = ownHelp_.get();
     }
+    help_->showPage(english ? TForm2::Page::English : TForm2::Page::Russian);
     help_->exec();
 }
 
@@ -331,8 +339,21 @@ velorn::GraphWindow* TForm1::ensureGraphWindow()
     return graph_.get();
 }
 
+QRect TForm1::keptInView() const
+{
+    QRect kept = Panel1->geometry() | Panel2->geometry() | SpinEdit1->parentWidget()->geometry();
+    for (const velorn::StringGrid* grid : {StringGrid1, StringGrid2}) {
+        // The header corner and the first cell in view, wherever scrolled.
+        const QPoint end(grid->colWidth(0) + grid->colWidth(grid->leftCol()),
+                         grid->rowHeight(0) + grid->rowHeight(grid->topRow()));
+        kept |= QRect(grid->pos(), grid->viewport()->mapTo(this, end));
+    }
+    return kept;
+}
+
 void TForm1::showGraph()
 {
+    velorn::setKeptInView(this, keptInView());
     ensureGraphWindow()->showBeside(this);
     // Opened while the steps play: it follows them from the shown step.
     if (steps_ && steps_->isVisible()) steps_->repeatStep();
@@ -347,10 +368,9 @@ velorn::StepsWindow* TForm1::ensureStepsWindow()
         source.input = [this]() -> const velorn::Table& { return tables.StringGrid1; };
         source.names = [this]() -> const velorn::VertexNames& { return tables.names(); };
         steps_ = std::make_unique<velorn::StepsWindow>(source, this);
-        connect(steps_.get(), &velorn::StepsWindow::stepShown, this,
-                [this](int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
-                    if (graph_) graph_->showStep(vertex, pairs);
-                });
+        connect(steps_.get(), &velorn::StepsWindow::stepShown, this, [this](const velorn::StepMarks& marks) {
+            if (graph_) graph_->showStep(marks);
+        });
         stepsSubscription_ = tables.subscribe(velorn::Rank::Pictures, [this](const velorn::DocumentChange&) {
             if (steps_) steps_->followChanges();
         });
@@ -360,6 +380,7 @@ velorn::StepsWindow* TForm1::ensureStepsWindow()
 
 void TForm1::showSteps()
 {
+    velorn::setKeptInView(this, keptInView());
     ensureStepsWindow()->showBeside(this);
 }
 
@@ -440,6 +461,7 @@ void TForm1::showTableMenu(velorn::StringGrid* grid, const QPoint& globalPos)
     extras.showGraph = [this] { showGraph(); };
     extras.exportGraph = [this] { exportGraph(); };
     extras.showSteps = [this] { showSteps(); };
+    extras.showEnglishHelp = [this] { showHelpPage(true); };
     velorn::showTableMenu(grid, grid == StringGrid1, globalPos, *transfer_, extras);
 }
 

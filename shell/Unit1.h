@@ -106,6 +106,10 @@ public slots:
 public:
     velorn::GraphWindow* graphWindow() const { return graph_.get(); }
     velorn::StepsWindow* stepsWindow() const { return steps_.get(); }
+    // What the windows opened beside this one leave uncovered, even where
+    // the screen has no room beside it: the buttons, the count and the
+    // tables' top-left cells (this window's coordinates).
+    QRect keptInView() const;
     // The Deikstra button's tooltip and description: the start vertex the
     // next click will take.
     static QString startHint(const velorn::MatrixTables& tables);
@@ -130,7 +134,10 @@ private:
     bool undoKey(QKeyEvent* e);
     velorn::GraphWindow* ensureGraphWindow();
     velorn::StepsWindow* ensureStepsWindow();
+    // The Deikstra button's hint and the marked row headers: the start.
     void refreshStartHint();
+    // The help window, on its Russian page ("Help") or its English one.
+    void showHelpPage(bool english);
 
     velorn::CentredOnFirstShowing placement_;
     // What watches the controls is owned here, not left to QWidget: members

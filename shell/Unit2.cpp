@@ -2,8 +2,11 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStringList>
+#include <QTranslator>
 
+#include "shell/translations.h"
 #include "widgets/error_box.h"
 
 TForm2* Form2 = nullptr;
@@ -39,6 +42,47 @@ QString helpText()
     return lines.join(u'\n');
 }
 
+// The English page's sections, in the order it shows them: the Russian
+// page's two searches first, its credits last. Their texts are in the
+// translation only.
+constexpr const char* kEnglishSections[] = {
+    QT_TRANSLATE_NOOP("HelpPage", "help.dijkstra"), QT_TRANSLATE_NOOP("HelpPage", "help.floyd"),
+    QT_TRANSLATE_NOOP("HelpPage", "help.tables"),   QT_TRANSLATE_NOOP("HelpPage", "help.scan"),
+    QT_TRANSLATE_NOOP("HelpPage", "help.steps"),    QT_TRANSLATE_NOOP("HelpPage", "help.graph"),
+    QT_TRANSLATE_NOOP("HelpPage", "help.keys"),     QT_TRANSLATE_NOOP("HelpPage", "help.files"),
+    QT_TRANSLATE_NOOP("HelpPage", "help.commandline"), QT_TRANSLATE_NOOP("HelpPage", "help.authors"),
+};
+
+QString englishText()
+{
+    QStringList sections;
+    for (const char* key : kEnglishSections) sections << velorn::englishTranslation().translate("HelpPage", key);
+    return sections.join(QStringLiteral("\n\n"));
+}
+
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, const QString& accessible, const QString& text)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setAccessibleName(accessible);
+    memo->setGeometry(0, 0, TForm2::ClientWidth, TForm2::ClientHeight);
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    memo->setFont(font);
+    memo->setReadOnly(true);
+    // Read-only but with a caret, so the keys move and select as in a page.
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WordWrap);
+    memo->setTabChangesFocus(true);
+    memo->setPlainText(text);
+    memo->moveCursor(QTextCursor::Start);
+    return memo;
+}
+
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -51,26 +95,37 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setPalette(face);
     setAutoFillBackground(true);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Help"));
-    Memo1->setGeometry(0, 0, ClientWidth, ClientHeight);
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(15);
-    font.setBold(true);
-    Memo1->setFont(font);
-    Memo1->setReadOnly(true);
-    // Read-only but with a caret, so the keys move and select as in a page.
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WordWrap);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(helpText());
-    Memo1->moveCursor(QTextCursor::Start);
-    Memo1->installEventFilter(this);
+    Memo1 = makeMemo(this, QStringLiteral("Memo1"), QStringLiteral("Help"), helpText());
+    EnglishMemo = makeMemo(this, QStringLiteral("EnglishMemo"), tr("Help in English"), englishText());
+    EnglishMemo->hide();
+    for (QPlainTextEdit* memo : {Memo1, EnglishMemo}) memo->installEventFilter(this);
     setFocusProxy(Memo1);
+    // Ctrl+E (English): neither page gives it a meaning, letters alone still
+    // do nothing, and as a shortcut it is found on other keyboard layouts too.
+    auto* switchPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(switchPage, &QShortcut::activated, this,
+            [this] { showPage(page() == Page::English ? Page::Russian : Page::English); });
+}
+
+QPlainTextEdit* TForm2::shownMemo() const
+{
+    return page() == Page::English ? EnglishMemo : Memo1;
+}
+
+TForm2::Page TForm2::page() const
+{
+    return EnglishMemo->isVisibleTo(this) ? Page::English : Page::Russian;
+}
+
+void TForm2::showPage(Page shown)
+{
+    if (shown == page()) return;
+    QPlainTextEdit* from = shownMemo();
+    QPlainTextEdit* to = shown == Page::English ? EnglishMemo : Memo1;
+    to->show();
+    from->hide();
+    setFocusProxy(to);
+    if (isVisible()) to->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm2::closesWindow(int key)
@@ -87,7 +142,7 @@ void TForm2::Memo1KeyUp(QObject*, int& Key, Qt::KeyboardModifiers)
 
 bool TForm2::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched != Memo1) return QDialog::eventFilter(watched, e);
+    if (watched != Memo1 && watched != EnglishMemo) return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (closesWindow(key->key())) {
@@ -102,7 +157,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e)
         auto* key = static_cast<QKeyEvent*>(e);
         if (!key->isAutoRepeat()) {
             int code = key->key();
-            velorn::runGuarded([&] { Memo1KeyUp(Memo1, code, key->modifiers()); });
+            velorn::runGuarded([&] { Memo1KeyUp(watched, code, key->modifiers()); });
         }
         return false;
     }
@@ -119,5 +174,5 @@ void TForm2::showEvent(QShowEvent* e)
 {
     keysDown_.clear();
     QDialog::showEvent(e);
-    Memo1->setFocus(Qt::OtherFocusReason);
+    shownMemo()->setFocus(Qt::OtherFocusReason);
 }

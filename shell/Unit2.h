@@ -1,7 +1,9 @@
 // The help window: a borderless modal page of text about the two searches,
 // closed from the keyboard only (Escape or Enter), since it has no title
 // bar. It is created once and only hidden between showings, so the reader
-// finds the text where they left it.
+// finds the text where they left it. Beside the Russian page, Memo1, it has
+// an English one that says more (the steps and graph windows, keys, files,
+// the command line); Ctrl+E switches between them.
 #pragma once
 
 #include <QDialog>
@@ -25,6 +27,13 @@ public:
     void Memo1KeyUp(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
     QPlainTextEdit* Memo1;
+    QPlainTextEdit* EnglishMemo;  // from the English translation
+
+    enum class Page { Russian, English };
+    // Shows that page in place of the other; the "Help" button shows the
+    // Russian one, "Help in English…" the English one.
+    void showPage(Page page);
+    Page page() const;
 
     void setVisible(bool visible) override;
 
@@ -34,6 +43,7 @@ protected:
 
 private:
     static bool closesWindow(int key);
+    QPlainTextEdit* shownMemo() const;
 
     velorn::CentredOnFirstShowing placement_;
     std::set<int> keysDown_;  // closing keys pressed during this showing

@@ -15,6 +15,7 @@
 #include "shell/Unit2.h"
 #include "shell/app_icon.h"
 #include "shell/data_transfer.h"
+#include "shell/translations.h"
 #include "widgets/error_box.h"
 
 namespace {
@@ -144,6 +145,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(velorn::appIcon());
     // Lets Wayland desktops match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("velorn"));
+    velorn::installTranslations();
 
     Windows windows;
     TForm1& form = windows.main;

@@ -1,5 +1,6 @@
 #include "shell/context_menu.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPoint>
@@ -69,6 +70,11 @@ void buildTableMenu(QMenu& menu, StringGrid* grid, bool input, DataTransfer& tra
     if (extras.showSteps)
         addEntry(menu, QStringLiteral("showSteps"), QStringLiteral("Show steps\u2026"),
                  QKeySequence(Qt::CTRL | Qt::Key_T), extras.showSteps);
+    if (extras.showEnglishHelp) {
+        menu.addSeparator();
+        addEntry(menu, QStringLiteral("helpInEnglish"), QCoreApplication::translate("TableMenu", "Help in English\u2026"),
+                 QKeySequence(), extras.showEnglishHelp);
+    }
 }
 
 void showTableMenu(StringGrid* grid, bool inputTable, const QPoint& globalPos, DataTransfer& transfer,

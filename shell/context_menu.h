@@ -22,13 +22,14 @@ struct TableMenuExtras {
     std::function<void()> showGraph;
     std::function<void()> exportGraph;
     std::function<void()> showSteps;
+    std::function<void()> showEnglishHelp;
 };
 
 // Fills `menu` for `grid`: "Undo Random" and "Redo Clear" (what they would
 // act on) while the history has something to undo or redo, then Copy,
 // Paste (input table only), Select all, then the file entries (Save routes…
 // among them), then "Show graph", "Export graph…" and "Show steps…", each
-// with its shortcut where it has one.
+// with its shortcut where it has one, then "Help in English…".
 void buildTableMenu(QMenu& menu, StringGrid* grid, bool inputTable, DataTransfer& transfer,
                     const TableMenuExtras& extras = {});
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "shell/graph_layout.h"
+#include "shell/label_placement.h"
 #include "shell/result_paths.h"
 
 namespace velorn {
@@ -57,6 +58,10 @@ void GraphCanvas::graphChanged()
 {
     // Only marked: the next paint or question reads the graph again.
     scene_.graphChanged();
+    if (!step_.empty()) {
+        step_ = {};
+        update();
+    }
     if (layoutDirty_) return;
     layoutDirty_ = true;
     if (isVisible()) {
@@ -193,13 +198,32 @@ void GraphCanvas::drawWeights(QPainter& p, const QRectF& visible)
     f.setPixelSize(10);
     p.setFont(f);
     const QFontMetrics fm(f);
+    // Each weight on its own edge where no other weight or vertex covers it
+    // (two diameters of a circle share their middle); one that finds no
+    // such place waits for the zoom to make room.
+    std::vector<LineLabel> labels;
+    std::vector<QString> texts;
+    std::vector<QRectF> boxes;
     for (const GraphScene::Edge& e : scene_.edges()) {
-        const QPointF mid = (toScreen(pos_[e.u]) + toScreen(pos_[e.v])) / 2;
-        if (!visible.contains(mid)) continue;
-        const QString text = QString::number(e.w);
-        QRectF box = fm.boundingRect(text);
-        box.moveCenter(mid);
-        drawOnHalo(p, box, text, kWeightColor);
+        const QPointF a = toScreen(pos_[e.u]), b = toScreen(pos_[e.v]);
+        if (!visible.contains((a + b) / 2)) continue;
+        texts.push_back(QString::number(e.w));
+        QRectF box = fm.boundingRect(texts.back()).adjusted(-2, -1, 2, 1);  // the halo's
+        boxes.push_back(box);
+        labels.push_back({{a.x(), a.y()}, {b.x(), b.y()}, box.width(), box.height()});
+    }
+    std::vector<LayoutPoint> discs;
+    for (int32_t v : scene_.shown()) {
+        const QPointF c = toScreen(pos_[v]);
+        if (visible.contains(c)) discs.push_back({c.x(), c.y()});
+    }
+    const std::vector<std::optional<LayoutPoint>> at = placeLineLabels(labels, discs, vertexRadius());
+    weightBoxes_.clear();
+    for (size_t k = 0; k < labels.size(); ++k) {
+        if (!at[k]) continue;
+        boxes[k].moveCenter(QPointF(at[k]->x, at[k]->y));
+        drawOnHalo(p, boxes[k].adjusted(2, 1, -2, -1), texts[k], kWeightColor);
+        weightBoxes_.push_back(boxes[k]);
     }
 }
 
@@ -220,13 +244,16 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
     const bool thin = mode == GraphScene::Regime::ThinEdges;
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    // The tree after "Deikstra", then the path over everything.
+    // The tree after "Deikstra" (or of the labels at the shown step), then
+    // the path over everything.
     const double wide = thin ? 2.0 : 3.0;
-    if (!treeFrom.empty()) {
+    const bool stepTree = step_.tree.size() == static_cast<size_t>(vertexCount()) + 1;
+    const std::vector<int32_t>& tree = stepTree ? step_.tree : treeFrom;
+    if (!tree.empty()) {
         p.setPen(QPen(kTreeColor, wide, Qt::SolidLine, Qt::RoundCap));
-        for (int32_t v = 1; v < static_cast<int32_t>(treeFrom.size()); ++v)
-            if (treeFrom[v] && scene_.shows(v) && scene_.shows(treeFrom[v]))
-                p.drawLine(QLineF(toScreen(pos_[treeFrom[v]]), toScreen(pos_[v])));
+        for (int32_t v = 1; v < static_cast<int32_t>(tree.size()); ++v)
+            if (tree[v] > 0 && scene_.shows(v) && scene_.shows(tree[v]))
+                p.drawLine(QLineF(toScreen(pos_[tree[v]]), toScreen(pos_[v])));
     }
     std::vector<bool> onPath(static_cast<size_t>(vertexCount()) + 1, false);
     if (path.kind == GraphPath::Found) {
@@ -237,9 +264,9 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
     }
 
     // The shown step of the steps window, over the path: its pairs dashed.
-    if (!stepPairs_.empty()) {
+    if (!step_.pairs.empty()) {
         QVector<QLineF> lines;
-        for (const auto& [a, b] : stepPairs_)
+        for (const auto& [a, b] : step_.pairs)
             if (a <= vertexCount() && b <= vertexCount() && scene_.shows(a) && scene_.shows(b))
                 lines.append(QLineF(toScreen(pos_[a]), toScreen(pos_[b])));
         // A pivot can lower thousands of pairs: then thin plain lines, in
@@ -265,7 +292,8 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
     for (int32_t v : shown) {
         const QPointF c = toScreen(pos_[v]);
         if (!visible.contains(c)) continue;
-        const bool unreached = !unreachedSet.empty() && unreachedSet[v];
+        const bool unreached = stepTree ? step_.tree[v] == StepMarks::kNotReached
+                                        : !unreachedSet.empty() && unreachedSet[v];
         QColor fill = onPath[v] ? kPathFill : unreached ? kUnreachedFill : kVertexFill;
         if (thin && !onPath[v] && !unreached) fill = kVertexLine;
         p.setBrush(fill);
@@ -281,7 +309,7 @@ void GraphCanvas::drawGraph(QPainter& p, const QRect& area, bool onScreen)
             p.setPen(QPen(kPathColor, 2));
             p.drawEllipse(c, r + 3, r + 3);
         }
-        if (v == stepVertex_) {
+        if (v == step_.vertex) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(kStepColor, 3));
             p.drawEllipse(c, r + 4, r + 4);
@@ -465,10 +493,9 @@ void GraphCanvas::clearChoice()
     choiceChanged();
 }
 
-void GraphCanvas::showStep(int32_t vertex, std::vector<std::pair<int32_t, int32_t>> pairs)
+void GraphCanvas::showStep(StepMarks marks)
 {
-    stepVertex_ = vertex;
-    stepPairs_ = std::move(pairs);
+    step_ = std::move(marks);
     update();
 }
 

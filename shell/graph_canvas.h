@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "derived/graph_scene.h"
 #include "document/matrix_tables.h"
+#include "shell/step_marks.h"
 
 namespace velorn {
 
@@ -45,11 +47,13 @@ public:
     void pick(int32_t v);
     void clearChoice();
 
-    // The step the steps window shows: a ring on its vertex (0 for none)
-    // and the pairs it improved, dashed.
-    void showStep(int32_t vertex, std::vector<std::pair<int32_t, int32_t>> pairs);
-    int32_t stepVertex() const { return stepVertex_; }
-    const std::vector<std::pair<int32_t, int32_t>>& stepPairs() const { return stepPairs_; }
+    // The step the steps window shows (step_marks.h); cleared when the
+    // weights change, since it belongs to the graph it was recorded on.
+    void showStep(StepMarks marks);
+    const StepMarks& stepMarks() const { return step_; }
+    // The boxes of the weights as last drawn, halo included, in canvas
+    // coordinates.
+    const std::vector<QRectF>& weightBoxes() const { return weightBoxes_; }
 
     // The graph over `area`, white beneath. `onScreen`: the edges may come
     // from the layer kept for the screen.
@@ -108,8 +112,8 @@ private:
     int32_t focusN_ = -1;             // vertex count the keyboard focus belongs to
     int32_t focus_ = 0;
 
-    int32_t stepVertex_ = 0;
-    std::vector<std::pair<int32_t, int32_t>> stepPairs_;
+    StepMarks step_;
+    std::vector<QRectF> weightBoxes_;
 
     // View.
     double scale_ = 100;

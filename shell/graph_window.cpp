@@ -99,6 +99,8 @@ void GraphWindow::showBeside(QWidget* mainWindow)
 {
     if (!placed_ && mainWindow) {
         placed_ = true;
+        // The texts decide the window's least width.
+        writeLabels();
         placeBeside(this, mainWindow);
     }
     show();
@@ -117,13 +119,9 @@ QString GraphWindow::vertexLabel(int32_t v) const { return QString::fromStdStrin
 void GraphWindow::pickVertex(int32_t v) { canvas_->pick(v); }
 void GraphWindow::clearChoice() { canvas_->clearChoice(); }
 
-void GraphWindow::showStep(int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs)
-{
-    canvas_->showStep(vertex, pairs);
-}
-
-int32_t GraphWindow::stepVertex() const { return canvas_->stepVertex(); }
-const std::vector<std::pair<int32_t, int32_t>>& GraphWindow::stepPairs() const { return canvas_->stepPairs(); }
+void GraphWindow::showStep(const StepMarks& marks) { canvas_->showStep(marks); }
+const StepMarks& GraphWindow::stepMarks() const { return canvas_->stepMarks(); }
+const std::vector<QRectF>& GraphWindow::weightBoxes() const { return canvas_->weightBoxes(); }
 int32_t GraphWindow::pickedVertex() const { return canvas_->scene().picked(); }
 void GraphWindow::fit() { canvas_->fit(); }
 int32_t GraphWindow::focusVertex() const { return canvas_->focusVertex(); }
@@ -132,7 +130,11 @@ double GraphWindow::vertexRadius() const { return canvas_->vertexRadius(); }
 
 void GraphWindow::refreshLabels()
 {
-    if (!isVisible()) return;  // the next showing catches up
+    if (isVisible()) writeLabels();  // else the next showing catches up
+}
+
+void GraphWindow::writeLabels()
+{
     const QString text = pathText();
     if (pathLabel_->text() != text) {
         pathLabel_->setText(text);

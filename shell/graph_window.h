@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "document/matrix_tables.h"
 #include "graph/edge_marks.h"
 #include "search/paths.h"
+#include "shell/step_marks.h"
 
 class QLabel;
 class QPushButton;
@@ -64,11 +66,13 @@ public:
     void pickVertex(int32_t v);
     void clearChoice();
     // The step the steps window shows, drawn over the graph: a ring on its
-    // vertex (pivot or scanned vertex; 0 for none) and the pairs it
-    // improved, dashed.
-    void showStep(int32_t vertex, const std::vector<std::pair<int32_t, int32_t>>& pairs);
-    int32_t stepVertex() const;
-    const std::vector<std::pair<int32_t, int32_t>>& stepPairs() const;
+    // vertex, the pairs it improved dashed, and for "Deikstra" the tree of
+    // the labels at that step in place of the final one. The marks go when
+    // the weights change.
+    void showStep(const StepMarks& marks);
+    const StepMarks& stepMarks() const;
+    // Where the weights were last drawn (their boxes, on the canvas).
+    const std::vector<QRectF>& weightBoxes() const;
     int32_t pickedVertex() const;
 
     // Whole graph in view.
@@ -107,6 +111,7 @@ protected:
 
 private:
     void refreshLabels();
+    void writeLabels();
 
     GraphCanvas* canvas_;
     QLabel* pathLabel_;

@@ -2,11 +2,11 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <utility>
 
-#include "derived/steps_recording.h"
 #include "exports/search_steps_text.h"
 
 namespace velorn {
@@ -14,30 +14,42 @@ namespace velorn {
 namespace {
 
 const QColor kChanged(255, 224, 138);
-const QColor kFocus(221, 232, 246);  // the pivot's row and column, the scanned vertex
+const QColor kFocus(221, 232, 246);  // the pivot's row and column, the scanned or settled vertex
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-void StepsModel::show(std::shared_ptr<const RecordedSteps> steps, int32_t step)
+void StepsModel::show(std::shared_ptr<const RecordedSteps> steps, int32_t step, StepsMode mode)
 {
     beginResetModel();
     steps_ = std::move(steps);
     step_ = step;
+    mode_ = mode;
+    focus_ = 0;
     changed_.clear();
+    labels_.clear();
+    auto lowered = [this](const LabelImprovement* begin, const LabelImprovement* end) {
+        changed_.assign(labels_.size(), kUnchanged);
+        for (const LabelImprovement* c = begin; c != end; ++c) changed_[static_cast<size_t>(c->vertex)] = c->before;
+    };
     if (steps_ && steps_->floyd) {
         const AllPairsSteps& f = *steps_->floyd;
         d_ = f.matrixAt(step);
         changed_.assign(d_.size(), kUnchanged);
         for (const PivotImprovement* c = f.improvementsBegin(step); c != f.improvementsEnd(step); ++c)
             changed_[at(c->i, c->j)] = c->before;
-    } else if (steps_ && steps_->scan) {
+        focus_ = step;
+    } else if (steps_ && mode == StepsMode::Textbook) {
+        const TextbookSteps& t = *steps_->textbook;
+        labels_ = t.labelsAt(step);
+        lowered(t.improvementsBegin(step), t.improvementsEnd(step));
+        focus_ = t.settled(step);
+    } else if (steps_) {
         const SingleSourceSteps& s = *steps_->scan;
         labels_ = s.labelsAt(step);
-        changed_.assign(labels_.size(), kUnchanged);
-        for (const LabelImprovement* c = s.improvementsBegin(step); c != s.improvementsEnd(step); ++c)
-            changed_[static_cast<size_t>(c->vertex)] = c->before;
+        lowered(s.improvementsBegin(step), s.improvementsEnd(step));
+        focus_ = s.step(step).scanned;
     }
     endResetModel();
 }
@@ -67,26 +79,26 @@ QVariant StepsModel::data(const QModelIndex& index, int role) const
         }
         if (role == Qt::BackgroundRole) {
             if (changed) return kChanged;
-            if (col == step_ || row == step_) return kFocus;
+            if (col == focus_ || row == focus_) return kFocus;
         }
         return {};
     }
     const VertexLabel& l = labels_[static_cast<size_t>(row)];
     const bool changed = changed_[static_cast<size_t>(row)] != kUnchanged;
-    const bool scanning = step_ > 0 && steps_->scan->step(step_).scanned == row;
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case 0: {
             const std::string now = shownDistance(l.Distance);
             return qs(changed ? shownDistance(changed_[static_cast<size_t>(row)]) + " \u2192 " + now : now);
         }
-        case 1: return QString::number(l.From);
-        default: return QString::fromLatin1(stateName(l.State));
+        case 1: return qs(fromText(l.From, steps_->names));
+        default:
+            return QString::fromLatin1(mode_ == StepsMode::Textbook ? textbookStateName(l.State) : stateName(l.State));
         }
     }
     if (role == Qt::BackgroundRole) {
         if (changed && index.column() < 2) return kChanged;
-        if (scanning) return kFocus;
+        if (row == focus_) return kFocus;
     }
     return {};
 }
@@ -94,11 +106,25 @@ QVariant StepsModel::data(const QModelIndex& index, int role) const
 QVariant StepsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole || !steps_) return {};
-    if (steps_->scan && orientation == Qt::Horizontal) {
-        static const char* const names[] = {"Distance", "From", "State"};
+    if (!steps_->floyd && orientation == Qt::Horizontal) {
+        const char* const names[] = {mode_ == StepsMode::Textbook ? "Label" : "Distance", "From", "State"};
         return QString::fromLatin1(names[section]);
     }
     return qs(steps_->names.label(section + 1));
+}
+
+QString StepsModel::tabText(int top, int left, int bottom, int right) const
+{
+    QStringList lines;
+    QStringList cells{QString()};
+    for (int c = left; c <= right; ++c) cells << headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    lines << cells.join(u'\t');
+    for (int r = top; r <= bottom; ++r) {
+        cells = {headerData(r, Qt::Vertical, Qt::DisplayRole).toString()};
+        for (int c = left; c <= right; ++c) cells << data(index(r, c), Qt::DisplayRole).toString();
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
 }
 
 size_t StepsModel::at(int32_t i, int32_t j) const

@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "document/matrix_tables.h"
+#include "search/weight_view.h"
 #include "text/int_text.h"
 
 namespace velorn::test {
@@ -23,6 +25,27 @@ inline void setGraph(MatrixTables& t, int n, std::initializer_list<Edge> edges)
         t.StringGrid1.setText(e.a, e.b, FormatInt(e.w));
         t.StringGrid1.setText(e.b, e.a, FormatInt(e.w));
     }
+}
+
+// Plain weights as the searches read them, any value a cell can hold.
+struct WideEdge {
+    int a, b;
+    int64_t w;
+};
+
+inline DenseWeights denseGraph(int n, const std::vector<WideEdge>& edges)
+{
+    DenseWeights g(n);
+    for (const WideEdge& e : edges) g.at(e.a - 1, e.b - 1) = g.at(e.b - 1, e.a - 1) = e.w;
+    return g;
+}
+
+// 1 - 2 - ... - n, every edge of weight w.
+inline std::vector<WideEdge> chainEdges(int n, int64_t w)
+{
+    std::vector<WideEdge> e;
+    for (int k = 1; k < n; ++k) e.push_back({k, k + 1, w});
+    return e;
 }
 
 // The message of the ConversionError that `search` throws, or "" if none.

@@ -436,21 +436,32 @@ TEST(GraphText, SaveThenOpenGivesTheSameCells)
 
 TEST(GraphText, MatrixThatLooksLabelledIsSavedWithLabels)
 {
-    // Row 1 reads (empty), 1, 2: without labels it would open as a labelled
-    // 2-vertex matrix.
-    MatrixTables t;
-    startUp(t);
-    applyVertexCount(t, "3");
-    for (auto [c, r, w] : {std::tuple{2, 1, "1"}, {3, 1, "2"}, {3, 2, "5"}}) {
-        t.StringGrid1.setText(c, r, w);
-        t.StringGrid1.setText(r, c, w);
+    // Row 1 reads (empty), then weights a reader could take for labels around
+    // a 2-vertex matrix (1 .. 2 in any order, or numbers counting up); weights
+    // in no order open as weights without a question.
+    struct Case {
+        const char* w12;
+        const char* w13;
+        const char* saved;
+    };
+    for (const Case& k : {Case{"1", "2", ",1,2,3\n1,,1,2\n2,1,,5\n3,2,5,\n"},
+                          Case{"2", "1", ",1,2,3\n1,,2,1\n2,2,,5\n3,1,5,\n"},
+                          Case{"5", "7", ",1,2,3\n1,,5,7\n2,5,,5\n3,7,5,\n"},
+                          Case{"7", "5", ",7,5\n7,,5\n5,5,\n"}}) {
+        MatrixTables t;
+        startUp(t);
+        applyVertexCount(t, "3");
+        for (auto [c, r, w] : {std::tuple{2, 1, k.w12}, {3, 1, k.w13}, {3, 2, "5"}}) {
+            t.StringGrid1.setText(c, r, w);
+            t.StringGrid1.setText(r, c, w);
+        }
+        StringSink out;
+        writeWeightMatrix(t.StringGrid1, 3, out);
+        EXPECT_EQ(out.text(), k.saved);
+        MatrixTables a;
+        openInto(a, out.text());
+        EXPECT_EQ(rows(a.StringGrid1, 3), rows(t.StringGrid1, 3)) << k.saved;
     }
-    StringSink out;
-    writeWeightMatrix(t.StringGrid1, 3, out);
-    EXPECT_EQ(out.text(), ",1,2,3\n1,,1,2\n2,1,,5\n3,2,5,\n");
-    MatrixTables a;
-    openInto(a, out.text());
-    EXPECT_EQ(rows(a.StringGrid1, 3), rows(t.StringGrid1, 3));
 }
 
 TEST(GraphText, SaveFormsAndNonCanonicalTexts)

@@ -10,22 +10,16 @@
 
 #include "search/all_pairs.h"
 #include "search/all_pairs_steps.h"
+#include "graph_fixture.h"
 #include "search/single_source.h"
 #include "search/single_source_steps.h"
 
 namespace velorn {
 namespace {
 
-struct Edge {
-    int a, b, w;
-};
+using Edge = test::WideEdge;
 
-DenseWeights graph(int n, const std::vector<Edge>& edges)
-{
-    DenseWeights g(n);
-    for (const Edge& e : edges) g.at(e.a - 1, e.b - 1) = g.at(e.b - 1, e.a - 1) = e.w;
-    return g;
-}
+DenseWeights graph(int n, const std::vector<Edge>& edges) { return test::denseGraph(n, edges); }
 
 // The all-pairs rule: start from the weights, 0 on the diagonal, 100000
 // for no edge; for each pivot k, each i, each j, d(i, j) := min(d(i, j),
@@ -113,12 +107,7 @@ std::string linesOf(const SingleSourceSteps& steps)
     return s.str();
 }
 
-std::vector<Edge> chain(int n, int w)
-{
-    std::vector<Edge> e;
-    for (int k = 1; k < n; ++k) e.push_back({k, k + 1, w});
-    return e;
-}
+std::vector<Edge> chain(int n, int64_t w) { return test::chainEdges(n, w); }
 
 struct Case {
     const char* name;

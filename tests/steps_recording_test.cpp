@@ -45,6 +45,13 @@ TEST(StepsRecording, RecordsBothSearchesUpToTheLimit)
     ASSERT_EQ(scan.outcome, StepsRecording::Recorded);
     ASSERT_TRUE(scan.steps && scan.steps->scan && !scan.steps->floyd);
     EXPECT_EQ(scan.steps->scan->start(), 5);
+    // Textbook Dijkstra beside it, from the same start: every vertex of the
+    // chain settled once, between the start and the empty queue.
+    ASSERT_TRUE(scan.steps->textbook);
+    EXPECT_EQ(scan.steps->textbook->start(), 5);
+    EXPECT_EQ(scan.steps->count(StepsMode::Textbook), kMostStepsVertices + 2);
+    EXPECT_EQ(scan.steps->count(StepsMode::Scan), scan.steps->scan->stepCount());
+    EXPECT_FALSE(floid.steps->textbook);
     // The names the search ran with stay with its steps.
     g.t.setNames(VertexNames({"Harbour"}));
     EXPECT_EQ(scan.steps->names.label(1), "Depot");

@@ -204,10 +204,10 @@ void StringGrid::paintEvent(QPaintEvent*)
         for (int c : visCols) {
             const QRect cell = rawCellRect(c, r);
             const bool fixed = c == 0 || r == 0;
-            const bool selected = !fixed && sel.contains(c, r);
-            QPalette::ColorRole bg = fixed ? QPalette::Button : selected ? QPalette::Highlight : QPalette::Base;
-            QPalette::ColorRole fg = fixed ? QPalette::ButtonText
-                                           : selected ? QPalette::HighlightedText : QPalette::Text;
+            const bool marked = c == 0 && r == markedRow_ && r > 0;
+            const bool selected = (!fixed && sel.contains(c, r)) || marked;
+            QPalette::ColorRole bg = selected ? QPalette::Highlight : fixed ? QPalette::Button : QPalette::Base;
+            QPalette::ColorRole fg = selected ? QPalette::HighlightedText : fixed ? QPalette::ButtonText : QPalette::Text;
             p.fillRect(cell, pal.brush(bg));
             if (!fixed && !selected && !tinted_.isEmpty() && tinted_.contains(QPoint(c, r)))
                 p.fillRect(cell, tintColor());
@@ -216,6 +216,11 @@ void StringGrid::paintEvent(QPaintEvent*)
                 p.save();
                 p.setClipRect(cell);
                 p.setPen(dimmed_ && !fixed ? pal.color(QPalette::Disabled, fg) : pal.color(fg));
+                if (marked) {
+                    QFont bold = p.font();
+                    bold.setBold(true);
+                    p.setFont(bold);
+                }
                 p.drawText(cell.adjusted(kTextInset, 0, 0, 0),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                            QString::fromStdString(text));
@@ -317,6 +322,14 @@ void StringGrid::setTextDimmed(bool on)
     if (on == dimmed_) return;
     dimmed_ = on;
     viewport()->update();
+}
+
+void StringGrid::setMarkedRow(int row)
+{
+    if (row == markedRow_) return;
+    for (int r : {markedRow_, row})
+        if (const QRect cell = cellRect(0, r); !cell.isNull()) viewport()->update(cell.adjusted(0, 0, 1, 1));
+    markedRow_ = row;
 }
 
 bool StringGrid::viewportEvent(QEvent* e)

@@ -85,6 +85,10 @@ public:
     // Data cell texts drawn greyed (the texts themselves are unchanged).
     void setTextDimmed(bool on);
     bool textDimmed() const { return dimmed_; }
+    // The header of one row drawn marked (highlight, bold), its text and
+    // size unchanged; 0 or a row past the end marks none.
+    void setMarkedRow(int row);
+    int markedRow() const { return markedRow_; }
 
 signals:
     // After the current cell moved, by any means.
@@ -162,6 +166,7 @@ private:
     bool writingCell_ = false;    // the editor's own write: no reload
     QSet<QPoint> tinted_;
     bool dimmed_ = false;
+    int markedRow_ = 0;
 };
 
 }  // namespace velorn

@@ -127,7 +127,9 @@ velorn::ReadOutcome readText(std::string_view text, std::string_view ext, uint8_
     velorn::ReadOutcome r = velorn::readGraphText(bytes, ext, a);
     // Each kind of question is asked at most once.
     for (int asked = 0; r.question && asked < 4; ++asked) {
-        FUZZ_CHECK(!r.question->options.empty() && r.question->text.ends_with("."),
+        // A directed file offers one reading (as undirected) beside Cancel.
+        const size_t least = r.question->kind == velorn::ReadQuestion::Directed ? 1 : 2;
+        FUZZ_CHECK(r.question->options.size() >= least && r.question->text.ends_with("."),
                    "question " + quoted(r.question->text));
         FUZZ_CHECK(!(r.question->kind == velorn::ReadQuestion::Labels && a.labels),
                    "asked again about labels for " + quoted(text));

@@ -668,7 +668,8 @@ void DataTransferTest::contextMenuEntriesAndKeys()
     expected << "Select all\tCtrl+A" << "-" << QString::fromUtf8("Open weights\u2026\tCtrl+O")
              << QString::fromUtf8("Save weights\u2026\tCtrl+S") << QString::fromUtf8("Save results\u2026\tCtrl+Shift+S")
              << QString::fromUtf8("Save routes\u2026") << "-" << "Show graph\tCtrl+G"
-             << QString::fromUtf8("Export graph\u2026") << QString::fromUtf8("Show steps\u2026\tCtrl+T");
+             << QString::fromUtf8("Export graph\u2026") << QString::fromUtf8("Show steps\u2026\tCtrl+T") << "-"
+             << QString::fromUtf8("Help in English\u2026");
     QCOMPARE(entries, expected);
     QTRY_COMPARE(clipboardText(), QString(input ? "8\n" : "\n"));
 }

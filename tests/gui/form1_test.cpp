@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -45,6 +46,7 @@ private slots:
     void weightEntryPerKeystroke();
     void pastedWeightKeepsItsForm();
     void typingChecksTheEditedCellAfterResultTableClick();
+    void startRowMarkedInBothTables();
 
     void randomFillsSymmetricGraph();
     void clearEmptiesInputData();
@@ -58,6 +60,8 @@ private slots:
 
     void helpOpensByMouseSpaceAndEnter_data();
     void helpOpensByMouseSpaceAndEnter();
+    void helpInEnglishFromEitherTableByKeyboard_data();
+    void helpInEnglishFromEitherTableByKeyboard();
 
     void destroyedWhileEditingWithItsWindowsShown_data();
     void destroyedWhileEditingWithItsWindowsShown();
@@ -367,6 +371,42 @@ void Form1Test::typingChecksTheEditedCellAfterResultTableClick()
     QCOMPARE(at(f.t.StringGrid2, 1, 4), QString("7"));
 }
 
+// The pixel colour at the middle of row `row`'s header, as painted.
+static QColor headerColour(StringGrid* grid, int row)
+{
+    const QRect cell = grid->cellRect(0, row);
+    return grid->viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1);
+}
+
+void Form1Test::startRowMarkedInBothTables()
+{
+    Fixture f;
+    StringGrid* grids[] = {f.form->StringGrid1, f.form->StringGrid2};
+    const QColor plain = headerColour(grids[0], 3);
+    const auto expectStart = [&](int row) {
+        for (StringGrid* grid : grids) {
+            QCOMPARE(grid->markedRow(), row);
+            QVERIFY(headerColour(grid, row) != plain);
+            QCOMPARE(headerColour(grid, row == 1 ? 2 : 1), plain);
+            // By style only: the header's text stays the vertex number.
+            QCOMPARE(QString::fromStdString(grid->table().text(0, row)), QString::number(row));
+        }
+    };
+    expectStart(1);
+    // A result cell read with the mouse moves the start, and both marks.
+    f.clickCell(f.form->StringGrid2, 3, 4);
+    expectStart(4);
+    f.clickCell(f.form->StringGrid1, 2, 2);
+    expectStart(2);
+    f.key(Qt::Key_Down);
+    expectStart(3);
+    // A shrink that moves the chosen cell moves the start with it.
+    f.clickCell(f.form->StringGrid1, 1, 5);
+    f.typeCount("3");
+    expectStart(3);
+    QCOMPARE(f.form->Deikstra->toolTip(), TForm1::startHint(f.t));
+}
+
 void Form1Test::randomFillsSymmetricGraph()
 {
     Fixture f;
@@ -659,6 +699,48 @@ void Form1Test::helpOpensByMouseSpaceAndEnter()
     QVERIFY(!window.isVisible());
     f.reactivate();
     QCOMPARE(QApplication::focusWidget(), help);
+}
+
+void Form1Test::helpInEnglishFromEitherTableByKeyboard_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::newRow("weights") << true;
+    QTest::newRow("results") << false;
+}
+
+void Form1Test::helpInEnglishFromEitherTableByKeyboard()
+{
+    QFETCH(bool, input);
+    Fixture f;
+    f.clickCell(input ? f.form->StringGrid1 : f.form->StringGrid2, 2, 2);
+    QString chosen;
+    // The menu's last entry: Up from the top wraps to it.
+    const WhenShown choose(WhenShown::Popup, [&](QWidget* menu) {
+        QTest::keyClick(menu, Qt::Key_Up);
+        chosen = static_cast<QMenu*>(menu)->activeAction()->text();
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    TForm2::Page shown = TForm2::Page::Russian;
+    const auto readAndClose = [&](QWidget* help) {
+        QCOMPARE(help, &f.help);
+        (void)QTest::qWaitFor([&] { return f.help.isActiveWindow(); }, 2000);
+        shown = f.help.page();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    QTimer::singleShot(5000, &f.help, [&] { f.help.hide(); });  // no hang on failure
+    {
+        const WhenShown help(WhenShown::Modal, readAndClose);
+        f.key(Qt::Key_Menu);
+        QTRY_VERIFY(!f.help.isVisible());
+    }
+    QCOMPARE(chosen, QString::fromUtf8("Help in English\u2026"));
+    QCOMPARE(shown, TForm2::Page::English);
+
+    // The "Help" button still opens the Russian page.
+    f.reactivate();
+    const WhenShown help(WhenShown::Modal, readAndClose);
+    f.click(f.form->Help);
+    QCOMPARE(shown, TForm2::Page::Russian);
 }
 
 void Form1Test::destroyedWhileEditingWithItsWindowsShown_data()

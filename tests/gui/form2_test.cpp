@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "shell/Unit2.h"
@@ -29,6 +30,7 @@ private slots:
     void otherKeysScrollOrDoNothing();
     void modalShowingEndsOnEscape();
     void keepsPlaceCaretAndScrollBetweenShowings();
+    void englishPageByKeyboard();
 };
 
 void Form2Test::windowAndText()
@@ -158,6 +160,47 @@ void Form2Test::keepsPlaceCaretAndScrollBetweenShowings()
     QCOMPARE(form.Memo1->verticalScrollBar()->value(), scroll);
     QCOMPARE(form.Memo1->textCursor().position(), cursor.position());
     QCOMPARE(form.Memo1->textCursor().anchor(), cursor.anchor());
+}
+
+void Form2Test::englishPageByKeyboard()
+{
+    TForm2 form;
+    QVERIFY(showHelp(form));
+    const QString russian = form.Memo1->toPlainText();
+    // Letters alone still do nothing.
+    QTest::keyClicks(form.Memo1, "e");
+    QCOMPARE(form.page(), TForm2::Page::Russian);
+
+    QTest::keyClick(form.Memo1, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(form.page(), TForm2::Page::English);
+    QVERIFY(form.EnglishMemo->isVisible() && !form.Memo1->isVisible());
+    QVERIFY(form.EnglishMemo->hasFocus());
+    QCOMPARE(form.size(), QSize(537, 305));
+    // Every part of the page came from the translation, none is left a key.
+    const QString english = form.EnglishMemo->toPlainText();
+    QVERIFY2(!english.contains(QRegularExpression("help\\.[a-z]")), qPrintable(english));
+    QVERIFY(english.startsWith("DIJKSTRA'S ALGORITHM"));
+    for (const char* heading : {"FLOYD'S ALGORITHM", "DIFFERS FROM THE TEXTBOOK", "THE STEPS WINDOW",
+                                "THE GRAPH WINDOW", "KEYS.", "FILES.", "THE COMMAND LINE", "Ctrl+E"})
+        QVERIFY2(english.contains(heading), heading);
+    QCOMPARE(form.Memo1->toPlainText(), russian);
+
+    // It scrolls and closes as the Russian page does.
+    QTest::keyClick(form.EnglishMemo, Qt::Key_PageDown);
+    QVERIFY(form.EnglishMemo->verticalScrollBar()->value() > 0);
+    QTest::keyClick(form.EnglishMemo, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(form.page(), TForm2::Page::Russian);
+    QVERIFY(form.Memo1->hasFocus());
+    QTest::keyClick(form.Memo1, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(form.EnglishMemo, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    // Shown again, it is where the reader left it, with the keys.
+    form.open();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.page(), TForm2::Page::English);
+    QTRY_VERIFY(form.EnglishMemo->hasFocus());
+    QTest::keyClick(form.EnglishMemo, Qt::Key_Return);
+    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(Form2Test)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <random>
 
 #include "shell/graph_layout.h"
+#include "shell/label_placement.h"
 #include "shell/graph_picture.h"
 #include "shell/graph_window.h"
 #include "shell/result_paths.h"
@@ -77,6 +79,18 @@ void backToMain(Fixture& f)
     f.form->activateWindow();
     if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == f.form.get(); }, 2000))
         qWarning("main window did not become active");
+}
+
+// Ctrl+T from the main window; the steps window shown and asked to be
+// active (the offscreen platform activates windows late), or null.
+velorn::StepsWindow* openSteps(Fixture& f)
+{
+    backToMain(f);
+    f.key(Qt::Key_T, Qt::ControlModifier);
+    velorn::StepsWindow* steps = f.form->stepsWindow();
+    if (!steps || !steps->isVisible()) return nullptr;
+    steps->activateWindow();
+    return steps;
 }
 
 QImage picture(GraphWindow* g)
@@ -165,6 +179,8 @@ private slots:
     void accessibleVertices();
     void closingKeepsTheLayout();
     void followsTheStepsWindow();
+    void stepTreeAndMarksGoWithTheGraph();
+    void weightsDoNotCoverEachOther();
 };
 
 void GraphWindowTest::opensBesideWithCtrlGAndFollowsChanges()
@@ -314,6 +330,8 @@ void GraphWindowTest::regimes()
             f.t.StringGrid1.setText(v, u, w);
         }
     GraphWindow* g = openGraph(f);
+    // At its default size, whatever room the screen left it beside the main window.
+    g->resize(520, 420);
     QCOMPARE(int(g->regime()), regime);
     const QImage image = picture(g);
     if (regime == int(GraphWindow::Regime::PathOnly)) {
@@ -600,12 +618,8 @@ void GraphWindowTest::followsTheStepsWindow()
     QVERIFY(!f.form->stepsWindow() || !f.form->stepsWindow()->isVisible());
     f.click(f.form->Floid);
     GraphWindow* g = openGraph(f);
-    backToMain(f);
-    f.key(Qt::Key_T, Qt::ControlModifier);
-    velorn::StepsWindow* steps = f.form->stepsWindow();
-    QVERIFY(steps && steps->isVisible());
-    // The offscreen platform activates windows late.
-    steps->activateWindow();
+    velorn::StepsWindow* steps = openSteps(f);
+    QVERIFY(steps);
     QTRY_VERIFY(QApplication::activeWindow() == steps);
     QCOMPARE(steps->stepCount(), 6);
     QTest::keyClick(steps->view(), Qt::Key_End);
@@ -618,8 +632,8 @@ void GraphWindowTest::followsTheStepsWindow()
     QTest::keyClick(steps->view(), Qt::Key_Right);
     QTest::keyClick(steps->view(), Qt::Key_Right);
     QCOMPARE(steps->step(), 2);
-    QCOMPARE(g->stepVertex(), 2);
-    QVERIFY(!g->stepPairs().empty());
+    QCOMPARE(g->stepMarks().vertex, 2);
+    QVERIFY(!g->stepMarks().pairs.empty());
     const QColor stepColor(150, 40, 170);
     QImage image = picture(g);
     const double r = g->vertexRadius();
@@ -629,13 +643,13 @@ void GraphWindowTest::followsTheStepsWindow()
 
     // A graph window opened after the step was shown follows it too.
     g->hide();
-    g->showStep(0, {});
+    g->showStep({});
     f.form->showGraph();
-    QCOMPARE(g->stepVertex(), 2);
+    QCOMPARE(g->stepMarks().vertex, 2);
 
     QTest::keyClick(steps->view(), Qt::Key_Escape);
     QVERIFY(!steps->isVisible());
-    QCOMPARE(g->stepVertex(), 0);
+    QCOMPARE(g->stepMarks().vertex, 0);
     QVERIFY(!colourNear(picture(g), g->vertexPosition(2) + QPointF(r + 4, 0), stepColor));
 
     // A new search replaces the steps: "Deikstra" from vertex 2, scans.
@@ -648,6 +662,141 @@ void GraphWindowTest::followsTheStepsWindow()
     steps->last();
     for (int row = 1; row <= 5; ++row)
         QCOMPARE(steps->cellText(row - 1, 0).section(kArrow, -1), at(f.t.StringGrid2, 1, row));
+}
+
+void GraphWindowTest::stepTreeAndMarksGoWithTheGraph()
+{
+    Fixture f;
+    // 1 -5- 2, 1 -1- 3 -1- 2, 2 -1- 4: the scan reaches 2 through 1 first.
+    f.typeWeight(2, 1, "5");
+    f.typeWeight(3, 1, "1");
+    f.typeWeight(3, 2, "1");
+    f.typeWeight(4, 2, "1");
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    f.click(f.form->Deikstra);
+    GraphWindow* g = openGraph(f);
+    velorn::StepsWindow* steps = openSteps(f);
+    QVERIFY(steps);
+    QTRY_VERIFY(QApplication::activeWindow() == steps);
+
+    // After the first scan 4 is not yet reached; after the second (of 2,
+    // which reaches 4) the tree is 1-2, 1-3 and 2-4.
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QImage image = picture(g);
+    QVERIFY(colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    image = picture(g);
+    QVERIFY(colourNear(image, alongEdge(g, 1, 2), kTreeColor));
+    QVERIFY(colourNear(image, alongEdge(g, 1, 3), kTreeColor));
+    QVERIFY(!colourNear(image, alongEdge(g, 3, 2), kTreeColor));
+    QVERIFY(!colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    // At the end, the final tree: 2 through 3.
+    QTest::keyClick(steps->view(), Qt::Key_End);
+    image = picture(g);
+    QVERIFY(!colourNear(image, alongEdge(g, 1, 2), kTreeColor));
+    QVERIFY(colourNear(image, alongEdge(g, 3, 2), kTreeColor));
+    QVERIFY(colourNear(image, alongEdge(g, 2, 4), kTreeColor));
+    // Textbook Dijkstra settles 3 second and moves 2 under it at once (the
+    // dashed improvement), while 4 waits for 2 to settle.
+    steps->setMode(velorn::StepsMode::Textbook);
+    QTest::keyClick(steps->view(), Qt::Key_Home);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    image = picture(g);
+    QVERIFY(!colourNear(image, alongEdge(g, 1, 2), kTreeColor));
+    QVERIFY(colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    image = picture(g);
+    QVERIFY(colourNear(image, alongEdge(g, 3, 2), kTreeColor));
+    QVERIFY(!colourNear(image, g->vertexPosition(4) + QPointF(-7, 0), kUnreachedFill));
+    steps->setMode(velorn::StepsMode::Scan);
+
+    // A new graph pasted: the old step's marks are gone, also on the next step.
+    QTest::keyClick(steps->view(), Qt::Key_Home);
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QVERIFY(!g->stepMarks().empty());
+    backToMain(f);
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    QApplication::clipboard()->setText(QStringLiteral("\t7\n7\t\n"));  // 5 vertices, only 1-2
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(g->stepMarks().empty());
+    QTest::keyClick(steps->view(), Qt::Key_Right);
+    QVERIFY(g->stepMarks().empty());
+    const QColor stepColor(150, 40, 170);
+    image = picture(g);
+    QVERIFY(!colourNear(image, alongEdge(g, 1, 3), stepColor));
+    QVERIFY(!colourNear(image, g->vertexPosition(1) + QPointF(g->vertexRadius() + 4, 0), stepColor));
+}
+
+void GraphWindowTest::weightsDoNotCoverEachOther()
+{
+    // On a circle of 6, edges 1-4, 2-5 and 3-6 are diameters: their middles
+    // meet at the centre.
+    const std::vector<velorn::LayoutPoint> c = velorn::layoutGraph(6, {});
+    std::vector<velorn::LineLabel> labels;
+    for (int u = 1; u <= 3; ++u) labels.push_back({c[u], c[u + 3], 0.2, 0.1});
+    const std::vector<std::optional<velorn::LayoutPoint>> at =
+        velorn::placeLineLabels(labels, std::vector<velorn::LayoutPoint>(c.begin() + 1, c.end()), 0.1);
+    QVERIFY(at[0] && at[1] && at[2]);
+    QCOMPARE(at[0]->x, (c[1].x + c[4].x) / 2);  // the first keeps the middle
+    for (size_t a = 0; a < at.size(); ++a) {
+        for (size_t b = a + 1; b < at.size(); ++b)
+            QVERIFY2(std::abs(at[a]->x - at[b]->x) >= 0.2 || std::abs(at[a]->y - at[b]->y) >= 0.1,
+                     qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+        for (int v = 1; v <= 6; ++v)
+            QVERIFY(std::abs(at[a]->x - c[v].x) >= 0.2 || std::abs(at[a]->y - c[v].y) >= 0.15);
+    }
+    // Where a line has no free place, its label is left out, not stacked.
+    const velorn::LineLabel shortLine{{0, 0}, {0.3, 0}, 0.2, 0.1};
+    const std::vector<std::optional<velorn::LayoutPoint>> same = velorn::placeLineLabels({shortLine, shortLine}, {}, 0.1);
+    QVERIFY(same[0] && !same[1]);
+
+    // In the window: weights of 2-5 and 3-6 (and of every other edge) apart.
+    Fixture f;
+    f.typeCount("6");
+    f.typeWeight(5, 2, "7");
+    f.typeWeight(6, 3, "8");
+    f.typeWeight(2, 1, "3");
+    f.typeWeight(4, 1, "9");
+    GraphWindow* g = openGraph(f);
+    picture(g);
+    const std::vector<QRectF>& boxes = g->weightBoxes();
+    QCOMPARE(boxes.size(), size_t(4));
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) QVERIFY(!boxes[a].intersects(boxes[b]));
+
+    // Every pair of 9 vertices joined, in a small window: crowded, still apart.
+    QString rows;
+    for (int i = 1; i <= 9; ++i) {
+        QStringList row;
+        for (int j = 1; j <= 9; ++j) row << (i == j ? QString() : QString::number(100 + i * j));
+        rows += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    backToMain(f);
+    f.typeCount("9");
+    f.clickCell(f.form->StringGrid1, 1, 1);
+    QApplication::clipboard()->setText(rows);
+    // A symmetric first row of integers around an empty corner could be
+    // labels: the paste asks, and "No" keeps them weights.
+    Boxes asked;
+    asked.answers = {QMessageBox::No};
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(asked.questions.size(), 1);
+    g->resize(g->minimumSize());
+    g->fit();
+    picture(g);
+    QCOMPARE(::at(f.t.StringGrid1, 9, 8), QStringLiteral("172"));
+    const std::vector<QRectF>& crowded = g->weightBoxes();
+    QVERIFY(!crowded.empty());
+    for (size_t a = 0; a < crowded.size(); ++a) {
+        for (size_t b = a + 1; b < crowded.size(); ++b) QVERIFY(!crowded[a].intersects(crowded[b]));
+        for (int v = 1; v <= 9; ++v) {
+            const double r = g->vertexRadius();
+            QVERIFY(!crowded[a].intersects(QRectF(g->vertexPosition(v) - QPointF(r, r), QSizeF(2 * r, 2 * r))));
+        }
+    }
 }
 
 QTEST_MAIN(GraphWindowTest)

@@ -139,7 +139,9 @@ void UndoTest::menuNamesWhatUndoAndRedoWouldDo()
             QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        // The grid has the focus back only once the last menu has closed.
+        // The grid has the focus back only once the last menu has closed;
+        // the offscreen platform does not always activate the window again.
+        f.form->activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->StringGrid1));
         f.key(Qt::Key_Menu);
         QTRY_VERIFY(!QApplication::activePopupWidget());

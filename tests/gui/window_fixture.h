@@ -181,7 +181,8 @@ public:
         form->setHelpWindow(&help);
         // No native file dialog: a test that needs one answers it itself.
         form->transfer().dialogs() = {[](QWidget*, const QString&) { return velorn::FileChoice{}; },
-                                      [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; }};
+                                      [](QWidget*, const QString&, bool) { return velorn::FileChoice{}; },
+                                      [](QWidget*, const QString&, const QStringList&) { return velorn::FileChoice{}; }};
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get())) qFatal("main window did not become active");

@@ -174,6 +174,54 @@ def plain_single_source_steps(w, start):
     return lines
 
 
+def plain_textbook_steps(w, start):
+    """Textbook Dijkstra read plainly: settle the unsettled vertex of
+    smallest label (smaller number on a tie), lower the labels of its
+    unsettled neighbours in increasing order; a line per label lowered, one
+    per settled vertex that lowers none."""
+    n = len(w)
+    d = [None] * (n + 1)
+    d[start] = 0
+    settled = set()
+    lines = ["step,settled,distance,vertex,before,after"]
+    step = 0
+    while True:
+        queue = [v for v in range(1, n + 1) if v not in settled and d[v] is not None]
+        if not queue:
+            return lines
+        u = min(queue, key=lambda v: (d[v], v))
+        step += 1
+        settled.add(u)
+        improved = 0
+        for j in range(1, n + 1):
+            x = int(w[u - 1][j - 1])
+            if j not in settled and x > 0 and (d[j] is None or d[u] + x < d[j]):
+                lines.append("%d,%d,%d,%d,%s,%d" % (step, u, d[u], j, "" if d[j] is None else d[j], d[u] + x))
+                d[j] = d[u] + x
+                improved += 1
+        if not improved:
+            lines.append("%d,%d,%d,,," % (step, u, d[u]))
+
+
+def check_textbook(velorn, env, graph, w, start):
+    """The --textbook trace against the plain reading, and its settled
+    distances against SciPy's Dijkstra: each vertex SciPy reaches settled
+    once, in order of distance, at SciPy's distance; no other settled."""
+    args = [velorn, "--deikstra", str(start), graph, "--steps", "--textbook"]
+    got = subprocess.run(args, check=True, env=env, capture_output=True, text=True).stdout.splitlines()
+    want = plain_textbook_steps(w, start)
+    assert got == want, (args, next((k, a, b) for k, (a, b) in enumerate(zip(got + [""], want + [""])) if a != b))
+    trace = pd.read_csv(io.StringIO("\n".join(got)))
+    settled = trace.drop_duplicates("step")
+    want = expected(w)[start - 1]
+    reached = [v + 1 for v in range(len(w)) if np.isfinite(want[v])]
+    assert sorted(settled["settled"]) == reached, args
+    assert list(settled["distance"]) == sorted(settled["distance"]), args
+    for v, dist in zip(settled["settled"], settled["distance"]):
+        assert dist == want[v - 1], (args, v, dist, want[v - 1])
+    return len(got) - 1
+
+
 def check_steps(velorn, env, graph, w, start=None):
     args = [velorn, "--floid", graph, "--steps"] if start is None else \
         [velorn, "--deikstra", str(start), graph, "--steps"]
@@ -392,6 +440,7 @@ def cli(velorn, folder):
         lines += check_steps(velorn, env, graph, w)
         for start in starts:
             lines += check_steps(velorn, env, graph, w, start)
+            lines += check_textbook(velorn, env, graph, w, start)
     print("cli: %d trace lines equal the plain rules" % lines)
 
 
