@@ -98,17 +98,20 @@ public:
     [[gnu::noinline]] int32_t vertexByRule(std::string_view raw, int64_t line, size_t field)
     {
         const std::string_view id = fileField(raw);
-        if (id.empty()) throw GraphFileError(at(line, field) + ": the vertex is missing");
         if (names_) {
-            auto [it, fresh] = nameIndex_.try_emplace(std::string(id), static_cast<int32_t>(namesList_.size()) + 1);
+            // Keyed by the name as kept: " a" in quotes is not "a".
+            std::string name = nameOfField(raw);
+            if (name.empty()) throw GraphFileError(at(line, field) + ": the vertex is missing");
+            auto [it, fresh] = nameIndex_.try_emplace(name, static_cast<int32_t>(namesList_.size()) + 1);
             if (fresh) {
                 if (namesList_.size() >= static_cast<size_t>(MaxVertices))
                     throw GraphFileError(at(line, field) + ": the list names more than " +
                                          std::to_string(MaxVertices) + " vertices; " + atMostVertices());
-                namesList_.push_back(nameOfField(raw));
+                namesList_.push_back(std::move(name));
             }
             return it->second;
         }
+        if (isEmptyField(raw)) throw GraphFileError(at(line, field) + ": the vertex is missing");
         const bool plain = isPlainNumber(id);
         const int64_t v = plain ? readFileNumber(id).value : -1;
         if (plain && v == 0 && !shift_.fromZero()) throw Restart{false, true};

@@ -199,12 +199,12 @@ ReadOutcome readEdgeList(std::string_view text, const ReadAnswers& answers, Sear
             if (count == cols.target) e.v = f;
             if (count == cols.weight) e.w = f;
             ++count;
-            if (!fileField(f).empty()) used = count;
+            if (!isEmptyField(f)) used = count;
         });
         if (used == 0) return false;
         // A vertex without edges, as Velorn writes it: its id alone.
         const size_t alone = header ? cols.source : 0;
-        if (used == 1 && count > alone && !fileField(alone == 0 ? firstField : e.u).empty()) {
+        if (used == 1 && count > alone && !isEmptyField(alone == 0 ? firstField : e.u)) {
             e.u = alone == 0 ? firstField : e.u;
             e.uField = alone + 1;
             e.single = true;

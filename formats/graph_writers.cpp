@@ -1,7 +1,9 @@
 #include "formats/graph_writers.h"
 
+#include <stdexcept>
 #include <string>
 
+#include "text/read_fields.h"
 #include "text/text_sink.h"
 
 namespace velorn {
@@ -99,6 +101,12 @@ void writeGml(const Graph& g, const VertexNames& names, TextSink& out)
 
 void writePajek(const Graph& g, const VertexNames& names, TextSink& out)
 {
+    // A vertex's line is all a Pajek reader gives its name.
+    for (int32_t v = 1; v <= names.size(); ++v)
+        if (names.name(v).find_first_of("\r\n") != std::string::npos)
+            throw std::runtime_error("Vertex " + std::to_string(v) + " is named " + shown(names.name(v)) +
+                                     ", which holds a line break that a Pajek file cannot keep; rename it, or save "
+                                     "as GraphML or GML");
     Pieces p(out);
     p << "*Vertices " + std::to_string(g.n) + "\n";
     // Every vertex has its line: readers that number vertices by their

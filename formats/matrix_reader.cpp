@@ -213,7 +213,8 @@ struct Labels {
     enum Kind { None, FromOne, FromZero, Numbers, Names } kind = None;
     bool inOrder = false;
     std::vector<std::string_view> text;  // fileField of each
-    std::vector<std::string_view> raw;   // as written, for names
+    std::vector<std::string_view> raw;   // as written
+    std::vector<std::string> name;       // nameOfField of each: blanks in quotes kept
     std::vector<int64_t> value;
     bool numeric = true;  // every label is a number text
 };
@@ -230,7 +231,7 @@ Labels classify(std::vector<std::string_view> raw)
 {
     Labels l;
     l.raw = std::move(raw);
-    for (std::string_view r : l.raw) l.text.push_back(fileField(r));
+    for (std::string_view r : l.raw) l.text.push_back(fileField(r)), l.name.push_back(nameOfField(r));
     const size_t m = l.text.size();
     if (m == 0) return l;
     bool numbers = true, names = true;
@@ -252,7 +253,7 @@ Labels classify(std::vector<std::string_view> raw)
         return l;
     }
     if (names) {
-        std::vector<std::string_view> sorted = l.text;
+        std::vector<std::string> sorted = l.name;
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) l.kind = Labels::Names;
     }
@@ -290,11 +291,11 @@ void mapLabels(const Labels& cols, const Labels& rows, Layout& layout, const std
         std::vector<std::string> names;
         for (size_t k = 0; k < m; ++k) {
             layout.colVertex[k] = static_cast<int32_t>(k) + 1;
-            vertexOf[cols.text[k]] = static_cast<int32_t>(k) + 1;
-            names.push_back(nameOfField(cols.raw[k]));
+            vertexOf[cols.name[k]] = static_cast<int32_t>(k) + 1;
+            names.push_back(cols.name[k]);
         }
         for (size_t k = 0; k < rows.text.size(); ++k) {
-            const auto it = vertexOf.find(rows.text[k]);
+            const auto it = vertexOf.find(rows.name[k]);
             if (it == vertexOf.end())
                 throw GraphFileError(problemWhere + ": the row label " + shown(rows.text[k]) +
                                      " is not among the column labels; the first row and the first column must label "
@@ -326,7 +327,7 @@ bool sameSet(const Labels& a, const Labels& b)
 {
     if (a.text.size() != b.text.size()) return false;
     if (a.kind == Labels::Names || b.kind == Labels::Names) {
-        std::vector<std::string_view> x = a.text, y = b.text;
+        std::vector<std::string> x = a.name, y = b.name;
         std::sort(x.begin(), x.end());
         std::sort(y.begin(), y.end());
         return x == y;

@@ -83,7 +83,8 @@ ReadOutcome readPajek(std::string_view text, const ReadAnswers& answers, SearchC
     int64_t decimals = 0, unweighted = 0, arcs = 0;
     std::deque<std::string> store;
     bool inArcs = false;
-    forEachDataLine(
+    // A Pajek line is a line: a quote in a label never runs on to the next.
+    forEachDataLine<false>(
         text,
         [&](std::string_view line, int64_t number) {
             const std::string_view t = trimBlanks(line);

@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"EdgeListFourLines", "1 2 5\n2 3 7\n3 4 1\n4 1 2\n", "", "1-2:5 2-3:7 1-4:2 3-4:1 n=4", 0},
         GoodFile{"EdgeListTwiceSameWeight", "u v w\n1 2 5\n2 1 5\n4 3 1\n", "", "1-2:5 3-4:1 n=4", 0},
         GoodFile{"EdgeListOneEdgeFarVertex", "u\tv\tw\n1\t9999\t3\n", "", "1-9999:3 n=9999", 1, true},
+        // In double quotes blanks are a name: " a" is not "a", and a tab
+        // alone is a vertex, also on a line of its own.
+        GoodFile{"EdgeListQuotedBlanksAreNames", "u,v,w\n\" a\",a,3\n\"\t\",a,2\n\"  \"\n", "",
+                 "1-2:3 2-3:2 n=4  a,a,\t,  ", 1},
         GoodFile{"EdgeListHeaderAnyOrderAndCase", "Weight;To;From\n5;2;1\n", "", "1-2:5 n=2", 0},
         GoodFile{"EdgeListExtraColumnsIgnored", ",source,target,weight,color\n0,1,2,5,red\n1,2,3,7,blue\n", "",
                  "1-2:5 2-3:7 n=3", 1},
@@ -168,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "1-3:1 n=3", 2, true},
         GoodFile{"Pajek", "*Vertices 3\n1 \"x y\"\n2 \"z\"\n3 \"w\"\n*Edges\n1 2 5\n3 2 7\n", "", "1-2:5 2-3:7 n=3 x y,z,w",
                  1},
+        // A quote in a label ends nothing: a Pajek line is one line.
+        GoodFile{"PajekEscapedQuoteInALabel", "*Vertices 3\n1 \"\\\"\"\n2 \"z\"\n3 \"w\"\n*Edges\n1 2 5\n3 2 7\n", "",
+                 "1-2:5 2-3:7 n=3 \",z,w", 1},
         GoodFile{"GraphmlOnlyNumericAttribute",
                  "<?xml version='1.0'?><graphml><key id='d1' for='edge' attr.name='cost' attr.type='double'/><graph "
                  "edgedefault='undirected'><node id='1'/><node id='2'/><edge source='1' target='2'><data "
@@ -411,7 +418,9 @@ TEST(GraphReader, EveryDoubtIsAQuestionAndEveryAnswerIsObeyed)
         const ReadOutcome r = readGraphText(bytes, "", a);
         ASSERT_FALSE(r.question) << c.name;
         EXPECT_EQ(edges(r), c.answered) << c.name;
-        if (c.kind != ReadQuestion::Labels) EXPECT_FALSE(r.notes.empty()) << c.name;
+        if (c.kind != ReadQuestion::Labels) {
+            EXPECT_FALSE(r.notes.empty()) << c.name;
+        }
     }
 }
 
@@ -640,6 +649,22 @@ TEST(GraphReader, EveryOutputFormatReadsBackToTheSameGraphAndNames)
             }
         }
     }
+}
+
+TEST(GraphReader, APajekFileRefusesANameWithALineBreakBeforeWritingAnything)
+{
+    GraphBuilder builder;
+    builder.add(1, 2, 5);
+    const Graph g = builder.finish(2);
+    StringSink out;
+    try {
+        writeWeightsAs("net", g, VertexNames({"a", "two\nlines"}), out);
+        ADD_FAILURE() << out.text();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Vertex 2 is named"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("save as GraphML or GML"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(out.text(), "");
 }
 
 // ---------------------------------------------------------------- fixtures

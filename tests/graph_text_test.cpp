@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A tab or a semicolon would make a reader split a row of commas at it.
                       CsvCase{"TabAmongCommas", "a\tb", ',', "\"a\tb\""}, CsvCase{"SemicolonAmongCommas", "x;y", ',', "\"x;y\""},
                       // A line that starts with it would be a comment.
-                      CsvCase{"CommentMark", "#a", '\t', "\"#a\""}, CsvCase{"PercentMark", "%a", ',', "\"%a\""}),
+                      CsvCase{"CommentMark", "#a", '\t', "\"#a\""}, CsvCase{"PercentMark", "%a", ',', "\"%a\""},
+                      CsvCase{"InSingleQuotes", "''", ',', "\"''\""}, CsvCase{"OneSingleQuote", "a'", ',', "a'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 
@@ -527,6 +528,7 @@ TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
         {"QuotedNames", {" pad ", "tab\there", "#hash"}, ',', true, nullptr},
         {"QuotedNamesInTabs", {"%pct", "x;y", " b"}, '\t', true, nullptr},
         {"NamesThatLookLikeMarkup", {"<n>", "{a}", "[b]"}, '\t', true, nullptr},
+        {"BlanksInQuotesTellNamesApart", {"\t<<", "<<\t", "<<"}, '\t', true, nullptr},
         {"OwnNumbers", {"1", "2", "3"}, '\t', true, nullptr},
         {"NoEdgeName", {"a", "-", "c"}, ',', true, "named \"-\", which a matrix reads as no edge"},
         {"NumbersInAnotherOrder", {"2", "1", "3"}, ',', true, "the numbers 1 to 3 in another order"},

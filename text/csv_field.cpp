@@ -19,8 +19,10 @@ bool needsQuotes(std::string_view field, char sep)
     // like XML or JSON.
     if (field.empty()) return false;
     const char first = field.front();
+    // Single quotes around it would be taken off as quotes.
+    const bool inSingleQuotes = field.size() >= 2 && first == '\'' && field.back() == '\'';
     return isBlank(first) || isBlank(field.back()) || first == '#' || first == '%' || first == '<' || first == '{' ||
-           first == '[';
+           first == '[' || inSingleQuotes;
 }
 
 std::string quotedField(std::string_view field)

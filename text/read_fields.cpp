@@ -33,6 +33,8 @@ std::string nameOfField(std::string_view raw)
     return out;
 }
 
+bool isEmptyField(std::string_view f) { return fileField(f).empty() && nameOfField(f).empty(); }
+
 std::string shown(std::string_view field)
 {
     std::string s(field.substr(0, 40));

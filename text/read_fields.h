@@ -24,6 +24,10 @@ std::string_view fileField(std::string_view f);
 // character, blanks around too, a doubled quote being one quote (CSV).
 std::string nameOfField(std::string_view f);
 
+// Whether a field holds nothing: blanks, or quotes around blanks only. In
+// double quotes blanks are a name (a writer quotes them to keep them).
+bool isEmptyField(std::string_view f);
+
 // Quoted for a message, long ones cut.
 std::string shown(std::string_view field);
 
@@ -45,8 +49,9 @@ bool isCommentLine(std::string_view line);
 // f(line, number) for each line that is not blank and not a comment,
 // numbered from 1 as an editor shows them; stops when f returns false.
 // Checks `control` for Cancel and reports bytes done, at least every
-// kCancelCheckBytes, also inside one long line.
-template <class F>
+// kCancelCheckBytes, also inside one long line. `QuotedRows` as for
+// forEachLine.
+template <bool QuotedRows = true, class F>
 void forEachDataLine(std::string_view text, F&& f, SearchControl* control = nullptr)
 {
     int64_t number = 0;
@@ -57,7 +62,7 @@ void forEachDataLine(std::string_view text, F&& f, SearchControl* control = null
         if (control) control->done = static_cast<int64_t>(offset);
         nextCheck = offset + kCancelCheckBytes;
     };
-    forEachLine(
+    forEachLine<QuotedRows>(
         text,
         [&](std::string_view line, int64_t lines) {
             ++number;

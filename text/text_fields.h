@@ -69,8 +69,9 @@ bool quoteOpenAtEnd(std::string_view row, bool open);
 // lines (`lines` of f(line, lines) counts them, for the numbers an editor
 // shows; f(line) alone is called when it takes one argument).
 // tick(offset) is called at least every LineEndFinder::kWindow bytes
-// scanned inside a long line or row.
-template <class F, class Tick>
+// scanned inside a long line or row. Without `QuotedRows` every line is a
+// row of its own (forms whose quotes never hold a line end).
+template <bool QuotedRows = true, class F, class Tick>
 void forEachLine(std::string_view text, F&& f, Tick&& tick)
 {
     LineEndFinder ends;
@@ -102,7 +103,7 @@ void forEachLine(std::string_view text, F&& f, Tick&& tick)
     while (pos < text.size()) {
         size_t end = findEnd(pos);
         int64_t lines = 1;
-        if (nextQuote(pos) < end) {
+        if (QuotedRows && nextQuote(pos) < end) {
             // A quoted field may hold line ends: the row goes on to the line
             // where it closes (or to the end of the text).
             bool open = quoteOpenAtEnd(text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos), false);

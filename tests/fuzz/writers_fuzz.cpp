@@ -119,6 +119,15 @@ velorn::ReadOutcome readBack(const std::string& text, std::string_view ext, cons
 {
     try {
         velorn::ReadOutcome r = velorn::readGraphText(text, ext, {});
+        // Names that are all whole numbers, other than the vertices' own,
+        // may be vertex numbers with gaps as well (NetworkX writes such
+        // labels for integer nodes): the one question allowed, answered
+        // as the writer meant.
+        if (r.question && r.question->kind == velorn::ReadQuestion::Ids) {
+            velorn::ReadAnswers names;
+            names.idsAreNumbers = false;
+            r = velorn::readGraphText(text, ext, names);
+        }
         FUZZ_CHECK(!r.question, what + " asks when read back: " + r.question->text + "\n" + quoted(text));
         return r;
     } catch (const velorn::GraphFileError& e) {
@@ -375,12 +384,16 @@ void steps(const velorn::fuzz::DrawnGraph& d, FuzzedDataProvider& in)
     }
 }
 
-// DOT's quoted ids as the writer escapes them: \" and \\.
-std::vector<std::string> dotIds(std::string_view line)
+// DOT's quoted ids as the writer escapes them: \" and \\. `outside` gets
+// the rest of the line (where " -- " makes it an edge).
+std::vector<std::string> dotIds(std::string_view line, std::string& outside)
 {
     std::vector<std::string> ids;
     for (size_t k = 0; k < line.size(); ++k) {
-        if (line[k] != '"') continue;
+        if (line[k] != '"') {
+            outside += line[k];
+            continue;
+        }
         std::string id;
         for (++k; k < line.size() && line[k] != '"'; ++k) {
             if (line[k] == '\\' && k + 1 < line.size()) ++k;
@@ -434,8 +447,9 @@ void exportGraph(const velorn::fuzz::DrawnGraph& d, FuzzedDataProvider& in)
         FUZZ_CHECK(end != std::string_view::npos, what + ": a line without its end");
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end + 2);
-        const std::vector<std::string> ids = dotIds(line);
-        if (line.find(" -- ") == std::string_view::npos) {
+        std::string outside;
+        const std::vector<std::string> ids = dotIds(line, outside);
+        if (outside.find(" -- ") == std::string::npos) {
             FUZZ_CHECK(++node <= n && !ids.empty(), what + ": more nodes than vertices");
             vertexOf[ids[0]] = node;
             label[static_cast<size_t>(node)] = ids.size() >= 2 ? ids[1] : ids[0];
