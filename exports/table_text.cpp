@@ -168,15 +168,13 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
     const bool labels = named || looksLabelled(cells, n);
     std::vector<std::string> label;
     if (labels) {
-        bool allNumbers = true;
-        for (int32_t k = 1; k <= n; ++k) {
-            label.push_back(csvField(names.label(k), sep));
-            allNumbers &= readNumber(names.label(k)).kind != NumberText::NotANumber;
-        }
-        // Names that all look like numbers need a corner that is no number,
-        // or they would open as vertex numbers.
+        for (int32_t k = 1; k <= n; ++k) label.push_back(csvField(names.label(k), sep));
+        // Names go under a corner that is no number: names that all look
+        // like numbers would otherwise open as vertex numbers, and a first
+        // name such as "*Vertices" or "p" would make the file look like
+        // a Pajek or DIMACS file.
         Buffered head(out);
-        if (allNumbers && named) head.put("vertex");
+        if (named) head.put("vertex");
         for (int32_t k = 1; k <= n; ++k) {
             head.put(sep);
             head.put(label[static_cast<size_t>(k - 1)]);

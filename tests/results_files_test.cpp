@@ -110,7 +110,7 @@ TEST(ResultsFile, NamesWithBlanksAroundAreQuotedAsSavedWeightsQuoteThem)
                  ResultsType::Numbers, results);
     writeWeightMatrix(t.StringGrid1, 3, weights, nullptr, t.names());
     EXPECT_EQ(results.text(), "vertex,\" a\",\"b \",c\n\" a\",0,4,9\n\"b \",4,0,5\nc,9,5,0\n");
-    EXPECT_EQ(weights.text(), ",\" a\",\"b \",c\n\" a\",,4,\n\"b \",4,,5\nc,,5,\n");
+    EXPECT_EQ(weights.text(), "vertex,\" a\",\"b \",c\n\" a\",,4,\n\"b \",4,,5\nc,,5,\n");
 }
 
 TEST(ResultsFile, RefusesWhatItCannotTellTruly)

@@ -408,7 +408,7 @@ void DataTransferTest::namesFromAFileAreKeptAndSavedBack()
     f.reactivate();
     f.form->StringGrid1->setFocus();
     f.key(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(path("saved.csv")), QByteArray(",Oslo,Bergen,Mo i Rana\nOslo,,463,\nBergen,463,,\nMo i Rana,,,\n"));
+    QCOMPARE(readAll(path("saved.csv")), QByteArray("vertex,Oslo,Bergen,Mo i Rana\nOslo,,463,\nBergen,463,,\nMo i Rana,,,\n"));
 }
 
 void DataTransferTest::pastedBlockWithVertexNumbersGoesWhereItsLabelsSay()
