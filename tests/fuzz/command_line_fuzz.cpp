@@ -274,6 +274,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         velorn::ReadOutcome back;
         try {
             back = velorn::readGraphText(text, outExt, {});
+            // Ids in doubt (names that are whole numbers with gaps) are
+            // names on the command line, as the program reads its input.
+            if (back.question && back.question->kind == velorn::ReadQuestion::Ids) {
+                velorn::ReadAnswers names;
+                names.idsAreNumbers = false;
+                back = velorn::readGraphText(text, outExt, names);
+            }
         } catch (const velorn::GraphFileError& e) {
             velorn::fuzz::fail(__FILE__, __LINE__, what + ": the output does not read back: " + e.what() + "\n" + quoted(text));
         }
