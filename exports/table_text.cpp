@@ -6,6 +6,7 @@
 
 #include "base/graph_rules.h"
 #include "document/cell_strip.h"
+#include "graph/vertex_ids.h"
 #include "graph/weight_field.h"
 #include "text/buffered_text.h"
 #include "text/csv_field.h"
@@ -149,8 +150,8 @@ bool checkMatrixNames(const VertexNames& names, int32_t n)
         if (run)
             throw std::runtime_error("The vertex names are the numbers " + std::to_string(first) + " to " +
                                      std::to_string(first + n - 1) +
-                                     " in another order or spelling, which a matrix opens as vertex numbers; save as "
-                                     "GraphML, GML or Pajek, which keep them as names");
+                                     " in another order or spelling, which a matrix opens as vertex numbers; rename "
+                                     "the vertices (a letter in one name is enough)");
     }
     return true;
 }
@@ -214,6 +215,7 @@ void writeWeightMatrix(const Table& input, int32_t n, TextSink& out, SearchContr
 void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* control, const VertexNames& names)
 {
     checkWritable(input, n, control);
+    refuseNamesReadAsVertexNumbers(names, n, "an edge list");
     const CellStore& cells = input.cells();
     Buffered b(out);
     b.put("u,v,w\n");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "graph/vertex_ids.h"
 #include "text/read_fields.h"
 #include "text/text_sink.h"
 
@@ -88,6 +89,7 @@ void writeDimacs(const Graph& g, TextSink& out)
 
 void writeGml(const Graph& g, const VertexNames& names, TextSink& out)
 {
+    refuseNamesReadAsVertexNumbers(names, g.n, "a GML file");
     Pieces p(out);
     p << "graph [\n  directed 0\n";
     for (int32_t v = 1; v <= g.n; ++v)
@@ -101,6 +103,7 @@ void writeGml(const Graph& g, const VertexNames& names, TextSink& out)
 
 void writePajek(const Graph& g, const VertexNames& names, TextSink& out)
 {
+    refuseNamesReadAsVertexNumbers(names, g.n, "a Pajek file");
     // A vertex's line is all a Pajek reader gives its name.
     for (int32_t v = 1; v <= names.size(); ++v)
         if (names.name(v).find_first_of("\r\n") != std::string::npos)

@@ -1,5 +1,6 @@
 #include "formats/graphml_writer.h"
 
+#include "graph/vertex_ids.h"
 #include "text/text_sink.h"
 #include "text/xml_escape.h"
 
@@ -8,6 +9,7 @@ namespace velorn {
 void writeGraphml(const Graph& g, const VertexNames& names, TextSink& out,
                   const std::vector<GraphmlEdgeAttribute>& extra)
 {
+    refuseNamesReadAsVertexNumbers(names, g.n, "a GraphML file");
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"

@@ -1,6 +1,7 @@
 #include "graph/vertex_ids.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "base/graph_rules.h"
 #include "graph/read_notes.h"
@@ -124,6 +125,31 @@ std::string VertexIds::note() const
                                      : "The vertices have names (" + list + ")") +
            "; they are kept, and the tables number the vertices 1 to " + std::to_string(count_) +
            " in the order the names first appear.";
+}
+
+void refuseNamesReadAsVertexNumbers(const VertexNames& names, int32_t n, const std::string& form)
+{
+    if (names.empty() || n < 1) return;
+    std::vector<int64_t> values;
+    bool own = true;
+    for (int32_t v = 1; v <= n; ++v) {
+        const std::string label = names.label(v);
+        if (!isPlainNumber(label)) return;
+        values.push_back(readNumber(label).value);
+        own &= label == std::to_string(v);
+    }
+    if (own) return;
+    std::sort(values.begin(), values.end());
+    for (const int64_t first : {int64_t{1}, int64_t{0}}) {
+        bool run = true;
+        for (size_t k = 0; k < values.size() && run; ++k) run = values[k] == first + static_cast<int64_t>(k);
+        if (run)
+            throw std::runtime_error("The vertex names are the numbers " + std::to_string(first) + " to " +
+                                     std::to_string(first + n - 1) + (first == 0 ? "" : " in another order") +
+                                     ", which " + form +
+                                     " opens as vertex numbers, each vertex then being the one its number names; "
+                                     "rename the vertices (a letter in one name is enough)");
+    }
 }
 
 }  // namespace velorn

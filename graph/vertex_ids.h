@@ -85,4 +85,10 @@ private:
     std::vector<int32_t> vertex_;  // by position in order_
 };
 
+// Refuses, before anything is written, names that a file of ids would give
+// back as other vertices: plain numbers that are together 1 .. N or
+// 0 .. N - 1 but not each vertex's own number. `form` names the file
+// ("a Pajek file"). Throws std::runtime_error with the reason.
+void refuseNamesReadAsVertexNumbers(const VertexNames& names, int32_t n, const std::string& form);
+
 }  // namespace velorn

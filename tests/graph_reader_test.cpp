@@ -667,6 +667,33 @@ TEST(GraphReader, APajekFileRefusesANameWithALineBreakBeforeWritingAnything)
     EXPECT_EQ(out.text(), "");
 }
 
+TEST(GraphReader, NamesThatWouldOpenAsOtherVerticesAreRefusedByEveryFormOfIds)
+{
+    GraphBuilder builder;
+    builder.add(1, 2, 5);
+    builder.add(2, 3, 7);
+    const Graph g = builder.finish(3);
+    for (const char* ext : {"txt", "graphml", "gml", "net"}) {
+        for (const auto& [names, refused] : {std::pair{std::vector<std::string>{"1", "0", "2"}, true},
+                                             {{"3", "1", "2"}, true},
+                                             {{"0", "1", "2"}, true},
+                                             {{"1", "2", "3"}, false},
+                                             {{"1", "2", "4"}, false},
+                                             {{"1", "0", "x"}, false}}) {
+            SCOPED_TRACE(std::string(ext) + " " + names[0] + names[1] + names[2]);
+            StringSink out;
+            try {
+                writeWeightsAs(ext, g, VertexNames(names), out);
+                EXPECT_FALSE(refused) << out.text();
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(refused) << e.what();
+                EXPECT_NE(std::string(e.what()).find("rename the vertices"), std::string::npos) << e.what();
+                EXPECT_EQ(out.text(), "");
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- fixtures
 
 // Files written by NetworkX, SciPy, pandas, NumPy, igraph and R
