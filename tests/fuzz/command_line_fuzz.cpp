@@ -41,6 +41,7 @@ namespace {
 
 using velorn::fuzz::edgesOf;
 using velorn::fuzz::labelsOf;
+using velorn::fuzz::csvRows;
 using velorn::fuzz::quoted;
 
 std::string folder;        // this run's files
@@ -128,32 +129,6 @@ std::map<std::string, int32_t> vertexByLabel(const velorn::VertexNames& names, i
     std::map<std::string, int32_t> m;
     for (int32_t v = 1; v <= n; ++v) m[names.label(v)] = v;
     return m;
-}
-
-// Rows of the CSV the commands write (RFC 4180).
-std::vector<std::vector<std::string>> csvRows(std::string_view text)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool inQuotes = false, any = false;
-    for (size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (inQuotes) {
-            if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') field += '"', ++k;
-            else if (c == '"') inQuotes = false;
-            else field += c;
-        } else if (c == '"') {
-            inQuotes = any = true;
-        } else if (c == ',' || c == '\n') {
-            row.push_back(field), field.clear();
-            if (c == '\n') rows.push_back(row), row.clear(), any = false;
-        } else {
-            field += c, any = true;
-        }
-    }
-    if (any || !row.empty()) row.push_back(field), rows.push_back(row);
-    return rows;
 }
 
 std::vector<std::vector<int64_t>> shortest(const velorn::Graph& g)

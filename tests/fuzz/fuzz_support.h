@@ -45,6 +45,38 @@ inline std::string quoted(std::string_view s)
     return q + "\"";
 }
 
+// Delimited text as RFC 4180 reads it: fields split at commas, a field in
+// double quotes may hold commas, quotes (doubled) and line breaks.
+inline std::vector<std::vector<std::string>> csvRows(std::string_view text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool inQuotes = false, any = false;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (inQuotes) {
+            if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') field += '"', ++k;
+            else if (c == '"') inQuotes = false;
+            else field += c;
+        } else if (c == '"') {
+            inQuotes = any = true;
+        } else if (c == ',') {
+            row.push_back(field), field.clear();
+        } else if (c == '\n') {
+            row.push_back(field), field.clear();
+            rows.push_back(row), row.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    FUZZ_CHECK(!inQuotes, "a quote that never ends in " + quoted(text));
+    if (any || !row.empty()) row.push_back(field), rows.push_back(row);
+    return rows;
+}
+
 // Texts with a meaning somewhere in the tables, and near misses of them.
 inline constexpr const char* kNotableTexts[] = {
     "",          "0",          "1",           "5",          "9",         "10",          "05",

@@ -46,6 +46,7 @@ using velorn::Graph;
 using velorn::VertexNames;
 using velorn::fuzz::edgesOf;
 using velorn::fuzz::labelsOf;
+using velorn::fuzz::csvRows;
 using velorn::fuzz::quoted;
 
 enum class Writer { Matrix, EdgeList, MatrixMarket, Dimacs, Graphml, Gml, Pajek, Results, Routes, Steps, Export };
@@ -66,38 +67,6 @@ std::vector<std::vector<int64_t>> shortest(const Graph& g)
             for (size_t j = 1; j <= n; ++j)
                 if (d[i][k] != kNoPath && d[k][j] != kNoPath) d[i][j] = std::min(d[i][j], d[i][k] + d[k][j]);
     return d;
-}
-
-// Delimited text as RFC 4180 reads it: fields split at commas, a field in
-// double quotes may hold commas, quotes (doubled) and line breaks.
-std::vector<std::vector<std::string>> csvRows(std::string_view text)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool inQuotes = false, any = false;
-    for (size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (inQuotes) {
-            if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') field += '"', ++k;
-            else if (c == '"') inQuotes = false;
-            else field += c;
-        } else if (c == '"') {
-            inQuotes = any = true;
-        } else if (c == ',') {
-            row.push_back(field), field.clear();
-        } else if (c == '\n') {
-            row.push_back(field), field.clear();
-            rows.push_back(row), row.clear();
-            any = false;
-        } else {
-            field += c;
-            any = true;
-        }
-    }
-    FUZZ_CHECK(!inQuotes, "a quote that never ends in " + quoted(text));
-    if (any || !row.empty()) row.push_back(field), rows.push_back(row);
-    return rows;
 }
 
 std::string joined(const std::multiset<std::string>& s)
