@@ -205,6 +205,10 @@ ReadOutcome readEdgeLines(std::string_view text, GraphFormat format, size_t skip
                              "; an edge list gives the graph by its edges, one on each line");
     const int32_t n = names ? static_cast<int32_t>(reader.namesList_.size())
                             : static_cast<int32_t>(shift.vertex(reader.highest_));
+    // One named vertex is no graph; a second one made up for it would have
+    // a number for its label that may be the first one's name.
+    if (names && n < MinVertices)
+        throw GraphFileError("names 1 vertex (" + shown(reader.namesList_.front()) + "); " + atLeastVertices());
     if (names) {
         VertexIds ids;
         for (const std::string& s : reader.namesList_) ids.add(s);

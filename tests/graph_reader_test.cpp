@@ -252,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"EdgeListHeaderOnly", "u,v,w\n", "",
                 "holds no edges, only a header; an edge list gives the graph by its edges, one on each line (read as "
                 "an edge list)."},
+        // One named vertex and a loop: a second vertex was made up for it,
+        // labelled by its number, which could be the first one's name.
+        BadFile{"EdgeListOneNamedVertex", "a a {'weight': 7}\n", "",
+                "names 1 vertex (\"a\"); a graph needs at least 2 (read as a NetworkX edge list)."},
         BadFile{"EdgeListEmptyFieldsOnly", "source,target,weight\n,,\n , ,\n", "",
                 "holds no edges, only lines of empty fields; an edge list gives the graph by its edges, one on each "
                 "line (read as an edge list)."},

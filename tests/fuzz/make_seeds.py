@@ -350,6 +350,22 @@ def graph_text_seeds():
         write(target, "matrix-labels-question-" + tag,
               file_seed(",2,1,3\n2,0,4,5\n1,4,0,0\n3,5,0,0\n", "", answers))
     write(target, "graphml-question-answered", file_seed(dict(FILES_BY_NAME)["graphml-question"], "", 1))
+    # Branches only an answer, an escape or a one-way arc reaches.
+    answered = [
+        ("pajek-escaped-label", '*Vertices 2\n1 "a\\"b"\n2 "c\\\\d"\n*Edges\n1 2 3\n', "net"),
+        ("pajek-numbers-with-gaps", '*Vertices 3\n1 "10"\n2 "20"\n3 "30"\n*Edges\n1 2 1\n2 3 2\n', "net"),
+        ("pajek-labels-from-zero", '*Vertices 2\n1 "1"\n2 "0"\n*Edges\n1 2 4\n', "net"),
+        ("dimacs-one-way", "p sp 3 2\na 1 2 5\na 2 3 7\n", "gr"),
+        ("dimacs-two-weights", "p sp 2 2\na 1 2 5\na 2 1 6\n", "gr"),
+        ("dimacs-other-problem", "p max 3 1\na 1 2 3\n", ""),
+        ("gml-directed", "graph [ directed 1 node [ id 1 ] node [ id 2 ] edge [ source 1 target 2 weight 3 ] ]", ""),
+        ("gml-numeric-entities", 'graph [ node [ id 1 label "&#233;&#x41;&#0;&#xD800;&#x110000;&#12a;" ] '
+                                 'node [ id 2 label "&#;" ] edge [ source 1 target 2 ] ]', ""),
+        ("gml-names-with-gaps", 'graph [ node [ id 1 name "10" ] node [ id 2 name "30" ] edge [ source 1 target 2 ] ]', ""),
+    ]
+    for name, text, ext in answered:
+        for answers in (0, 1, 3):
+            write(target, "%s-%d" % (name, answers), file_seed(text, ext, answers))
     # Long lines and large sizes, built from short inputs.
     write(target, "long-line-commas", long_seed("", "1,", 400000))
     write(target, "long-line-blanks", long_seed("", "1 ", 400000))
