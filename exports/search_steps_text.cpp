@@ -9,6 +9,10 @@ namespace velorn {
 
 namespace {
 
+// The headers of the two single-source traces, live or recorded alike.
+constexpr const char* kScanCsvHeader = "pass,scanned,vertex,before,after\n";
+constexpr const char* kTextbookCsvHeader = "step,settled,distance,vertex,before,after\n";
+
 std::string number(int64_t v) { return std::to_string(v); }
 
 // "" where the label was unreached, else the number.
@@ -233,14 +237,14 @@ void writeAllPairsStepsCsv(const AllPairsSteps& steps, TextSink& out)
 
 void writeSingleSourceStepsCsv(const WeightView& weights, int32_t start, TextSink& out, SearchControl* control)
 {
-    out.write("pass,scanned,vertex,before,after\n");
+    out.write(kScanCsvHeader);
     CsvLines lines(out);
     traceSingleSource(weights, start, lines, control);
 }
 
 void writeSingleSourceStepsCsv(const SingleSourceSteps& steps, TextSink& out)
 {
-    out.write("pass,scanned,vertex,before,after\n");
+    out.write(kScanCsvHeader);
     CsvLines lines(out);
     for (int32_t s = 1; s < steps.stepCount(); ++s) {
         const SingleSourceSteps::Step& st = steps.step(s);
@@ -254,14 +258,14 @@ void writeSingleSourceStepsCsv(const SingleSourceSteps& steps, TextSink& out)
 
 void writeTextbookStepsCsv(const WeightView& weights, int32_t start, TextSink& out, SearchControl* control)
 {
-    out.write("step,settled,distance,vertex,before,after\n");
+    out.write(kTextbookCsvHeader);
     TextbookCsvLines lines(out);
     traceTextbookDijkstra(weights, start, lines, control);
 }
 
 void writeTextbookStepsCsv(const TextbookSteps& steps, TextSink& out)
 {
-    out.write("step,settled,distance,vertex,before,after\n");
+    out.write(kTextbookCsvHeader);
     TextbookCsvLines lines(out);
     std::vector<VertexLabel> labels = steps.labelsAt(0);
     for (int32_t s = 1; s <= steps.settleCount(); ++s) {

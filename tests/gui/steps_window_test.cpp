@@ -354,21 +354,20 @@ private slots:
         deikstra(4, 1);
         window->setMode(StepsMode::Textbook);
         const QFontMetrics fm = window->view()->fontMetrics();
-        for (int s = 0; s < window->stepCount(); ++s) {
-            window->setStep(s);
-            for (int row = 0; row < 4; ++row)
-                for (int col = 0; col < 3; ++col)
-                    QVERIFY2(window->view()->columnWidth(col) >= fm.horizontalAdvance(window->cellText(row, col)),
-                             qPrintable(window->cellText(row, col)));
-        }
+        // Every cell of every step fits its column.
+        const auto columnsFit = [&](int cols) {
+            for (int s = 0; s < window->stepCount(); ++s) {
+                window->setStep(s);
+                for (int row = 0; row < 4; ++row)
+                    for (int col = 0; col < cols; ++col)
+                        QVERIFY2(window->view()->columnWidth(col) >= fm.horizontalAdvance(window->cellText(row, col)),
+                                 qPrintable(window->cellText(row, col)));
+            }
+        };
+        columnsFit(3);
+        if (QTest::currentTestFailed()) return;
         floid(4);
-        for (int s = 0; s < window->stepCount(); ++s) {
-            window->setStep(s);
-            for (int row = 0; row < 4; ++row)
-                for (int col = 0; col < 4; ++col)
-                    QVERIFY2(window->view()->columnWidth(col) >= fm.horizontalAdvance(window->cellText(row, col)),
-                             qPrintable(window->cellText(row, col)));
-        }
+        columnsFit(4);
     }
 
     void marksTheGraphOnlyWhileTheWeightsAreThoseOfTheSearch()
