@@ -102,7 +102,7 @@ class CellStore::TileArena {
 public:
     ~TileArena()
     {
-        for (char* chunk : chunks_) freeBig(chunk, kChunkBytes);
+        for (const auto& [chunk, bytes] : chunks_) freeBig(chunk, bytes);
     }
 
     // A tile of the kind asked, counters at 0 and, when `zeroed`, every
@@ -121,10 +121,14 @@ public:
             const size_t size = wide ? kWideBytes : kNarrowBytes;
             // Compared as a distance: the first take starts from null.
             if (static_cast<size_t>(kind.end - kind.next) < size) {
-                char* chunk = static_cast<char*>(allocateBig(kChunkBytes));
-                chunks_.push_back(chunk);
+                // Chunks double from a few tiles' worth: a small table
+                // touches kilobytes, a large one still gets huge pages.
+                const size_t bytes = std::min(kLastChunkBytes, std::max(kind.chunkBytes * 2, kFirstChunkBytes));
+                char* chunk = static_cast<char*>(allocateBig(bytes));
+                chunks_.emplace_back(chunk, bytes);
+                kind.chunkBytes = bytes;
                 kind.next = chunk;
-                kind.end = chunk + kChunkBytes;
+                kind.end = chunk + bytes;
             }
             t = new (kind.next) Tile;  // fresh chunk memory is zero already
             kind.next += size;
@@ -140,14 +144,16 @@ public:
     }
 
 private:
-    static constexpr size_t kChunkBytes = 32 << 20;  // 16 huge pages
+    static constexpr size_t kFirstChunkBytes = 64 << 10;  // three wide tiles
+    static constexpr size_t kLastChunkBytes = 32 << 20;   // 16 huge pages
     struct Kind {
         char* next = nullptr;
         char* end = nullptr;
+        size_t chunkBytes = 0;  // of the newest chunk
         std::vector<Tile*> free;
     };
     std::mutex mutex_;  // sibling stores share the arena
-    std::vector<char*> chunks_;
+    std::vector<std::pair<char*, size_t>> chunks_;
     Kind kinds_[2];
 };
 
@@ -182,7 +188,7 @@ std::optional<CellCode> plainCodeOf(std::string_view text)
 }
 
 CellStore::CellStore()
-    : arena_(std::make_shared<TileArena>()), tiles_(static_cast<size_t>(kTilesPerSide) * kTilesPerSide, nullptr)
+    : arena_(std::make_shared<TileArena>())
 {
 }
 
@@ -195,12 +201,12 @@ CellStore::~CellStore()
 
 CellStore::Tile* CellStore::tileAt(int col, int row) const
 {
-    return tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
+    return peek(col / kTileSide, row / kTileSide);
 }
 
 CellStore::Tile& CellStore::tileFor(int col, int row, bool wide)
 {
-    Tile*& slot = tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
+    Tile*& slot = this->slot({col / kTileSide, row / kTileSide});
     if (!slot) {
         slot = arena_->take(wide, true);
         ++tileCount_;
@@ -212,7 +218,7 @@ CellStore::Tile& CellStore::tileFor(int col, int row, bool wide)
 
 CellStore::Tile& CellStore::widen(int col, int row)
 {
-    Tile*& slot = tiles_[static_cast<size_t>(col / kTileSide) * kTilesPerSide + row / kTileSide];
+    Tile*& slot = this->slot({col / kTileSide, row / kTileSide});
     Tile* narrow = slot;
     Tile* wide = arena_->take(true, false);
     for (int k = 0; k < kCells; ++k) wide->codes()[k] = widenCode(narrow->bytes()[k]);
@@ -226,7 +232,7 @@ CellStore::Tile& CellStore::widen(int col, int row)
 
 void CellStore::dropIfEmpty(int tileCol, int tileRow)
 {
-    Tile*& slot = tiles_[static_cast<size_t>(tileCol) * kTilesPerSide + tileRow];
+    Tile*& slot = this->slot({tileCol, tileRow});
     if (slot && slot->filled == 0) {
         arena_->give(slot);
         slot = nullptr;
@@ -424,7 +430,7 @@ void CellStore::clearRect(int col0, int row0, int cols, int rows)
     const int colEnd = col0 + cols, rowEnd = row0 + rows;
     for (int tc = col0 / kTileSide; tc * kTileSide < colEnd; ++tc) {
         for (int tr = row0 / kTileSide; tr * kTileSide < rowEnd; ++tr) {
-            Tile* t = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
+            Tile* t = peek(tc, tr);
             if (!t) continue;
             const int c0 = std::max(col0, tc * kTileSide), c1 = std::min(colEnd, (tc + 1) * kTileSide);
             const int r0 = std::max(row0, tr * kTileSide), r1 = std::min(rowEnd, (tr + 1) * kTileSide);
@@ -454,7 +460,7 @@ void CellStore::writeBlock(int col0, int row0, int cols, int rows, const CellCod
             for (int c = c0; c < c1; ++c) narrow &= allNarrow(segment(c), r1 - r0);
             const bool whole = c1 - c0 == kTileSide && r1 - r0 == kTileSide;
 
-            Tile*& slot = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
+            Tile*& slot = this->slot({tc, tr});
             if (slot && whole) {
                 // Everything is overwritten: release what the tile pooled,
                 // then reuse it, or swap it for the kind that now fits.
@@ -511,6 +517,7 @@ void CellStore::writeColumns(int col0, int row0, int cols, int rows,
 {
     if (cols <= 0 || rows <= 0) return;
     const int tc0 = col0 / kTileSide, tc1 = (col0 + cols - 1) / kTileSide;
+    growTo(tc1 + 1);  // the threads must find the directory in place
     // Each tile column's slots are written by one thread only; tiles come
     // from the locked arena, the count is atomic. Releasing pooled texts
     // is not shared, so a store with any stays on this thread.
@@ -540,7 +547,7 @@ bool CellStore::rangeMayHoldZero(int col0, int row0, int cols, int rows) const
     if (cols <= 0 || rows <= 0) return false;
     for (int tc = col0 / kTileSide; tc * kTileSide < col0 + cols; ++tc)
         for (int tr = row0 / kTileSide; tr * kTileSide < row0 + rows; ++tr) {
-            const Tile* t = tiles_[static_cast<size_t>(tc) * kTilesPerSide + tr];
+            const Tile* t = peek(tc, tr);
             if (t && t->zeros != 0) return true;
         }
     return false;
@@ -578,7 +585,7 @@ void CellStore::adoptPooled(Tile& tile, CellStore& from)
 void CellStore::copyTilesTo(CellStore& into, std::span<const TileKey> tiles) const
 {
     for (const TileKey key : tiles) {
-        const Tile* from = tiles_[static_cast<size_t>(key.col) * kTilesPerSide + key.row];
+        const Tile* from = peek(key.col, key.row);
         Tile*& to = into.slot(key);
         if (to) {
             // Emptied first so its pooled texts go back to its own pool.

@@ -139,7 +139,23 @@ private:
     void releasePool(CellCode c);
     CellCode poolCode(std::string_view text);
     void dropIfEmpty(int tileCol, int tileRow);
-    Tile*& slot(TileKey key) { return tiles_[static_cast<size_t>(key.col) * kTilesPerSide + key.row]; }
+    // The directory holds the tile columns up to the last one written, so
+    // a small table's store costs a few hundred bytes, not the whole grid.
+    Tile* peek(int tileCol, int tileRow) const
+    {
+        const size_t i = static_cast<size_t>(tileCol) * kTilesPerSide + tileRow;
+        return i < tiles_.size() ? tiles_[i] : nullptr;
+    }
+    Tile*& slot(TileKey key)
+    {
+        growTo(key.col + 1);
+        return tiles_[static_cast<size_t>(key.col) * kTilesPerSide + key.row];
+    }
+    void growTo(int tileCols)
+    {
+        const size_t size = static_cast<size_t>(tileCols) * kTilesPerSide;
+        if (tiles_.size() < size) tiles_.resize(size, nullptr);
+    }
     // Moves the pool texts of a tile that came from `from` into this pool.
     void adoptPooled(Tile& tile, CellStore& from);
 

@@ -10,6 +10,7 @@
 #include "graph/weight_field.h"
 #include "text/buffered_text.h"
 #include "text/csv_field.h"
+#include "text/int_text.h"
 #include "text/number_text.h"
 #include "text/read_fields.h"
 
@@ -220,15 +221,13 @@ void writeEdgeList(const Table& input, int32_t n, TextSink& out, SearchControl* 
     Buffered b(out);
     b.put("u,v,w\n");
     std::vector<std::string> label;
-    // Names of the vertices with edges that all read as numbers would open
-    // as those vertex numbers, another graph: the vertices' own numbers
-    // keep this one.
-    bool allNumbers = true;
-    for (int32_t k = 1; k <= n && !names.empty() && allNumbers; ++k) {
-        const NumberText t = readNumber(names.label(k));
-        allNumbers = (t.whole() && t.value >= 0) || cells.nextFilledInColumn(k, 1, n + 1) > n;
-    }
-    if (!names.empty() && !allNumbers)
+    // Names that are the vertices' own numbers are written as numbers. Any
+    // other names are kept, numbers too ("5", "7"): they open as names, or
+    // with the question whether they are names (those that would open as
+    // other vertex numbers were refused above).
+    bool ownNumbers = true;
+    for (int32_t k = 1; k <= n && !names.empty() && ownNumbers; ++k) ownNumbers = names.label(k) == FormatInt(k);
+    if (!names.empty() && !ownNumbers)
         for (int32_t k = 1; k <= n; ++k) label.push_back(csvField(names.label(k), ','));
     auto putVertex = [&](int32_t v) {
         if (label.empty()) b.putInt(v);

@@ -235,8 +235,10 @@ Labels classify(std::vector<std::string_view> raw)
     const size_t m = l.text.size();
     if (m == 0) return l;
     bool numbers = true, names = true;
-    for (std::string_view s : l.text) {
-        numbers &= isPlainNumber(s);
+    for (size_t k = 0; k < m; ++k) {
+        const std::string_view s = l.text[k];
+        // " 1" in quotes is a name: its blanks are kept.
+        numbers &= isPlainNumber(s) && l.name[k] == s;
         names &= !s.empty() && !isFileNoEdgeText(s);
         l.numeric &= isNumberText(s);
         l.value.push_back(numbers ? readFileNumber(s).value : 0);

@@ -529,6 +529,7 @@ TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
         {"QuotedNamesInTabs", {"%pct", "x;y", " b"}, '\t', true, nullptr},
         {"NamesThatLookLikeMarkup", {"<n>", "{a}", "[b]"}, '\t', true, nullptr},
         {"BlanksInQuotesTellNamesApart", {"\t<<", "<<\t", "<<"}, '\t', true, nullptr},
+        {"NumberWithBlanksInQuotes", {"1", "2", " 1"}, ',', true, nullptr},
         {"OwnNumbers", {"1", "2", "3"}, '\t', true, nullptr},
         {"NoEdgeName", {"a", "-", "c"}, ',', true, "named \"-\", which a matrix reads as no edge"},
         {"NumbersInAnotherOrder", {"2", "1", "3"}, ',', true, "the numbers 1 to 3 in another order"},
@@ -556,6 +557,28 @@ TEST(GraphText, SavedNamesAndEmptyRowsOpenAgainOrAreRefused)
         EXPECT_EQ(r.graph.n, 3) << out.text();
         EXPECT_EQ(r.graph.weight(1, 2), c.edge ? 5 : 0) << out.text();
         for (int32_t v = 1; v <= 3 && !c.names.empty(); ++v) EXPECT_EQ(r.names.label(v), c.names[v - 1]) << out.text();
+    }
+}
+
+// Names that are numbers other than the vertices' own stay names in an
+// edge list: written as vertex numbers, "5" and "7" were lost.
+TEST(GraphText, EdgeListKeepsNamesThatAreNumbers)
+{
+    MatrixTables t;
+    startUp(t);
+    applyVertexCount(t, "3");
+    t.StringGrid1.setText(2, 1, "5"), t.StringGrid1.setText(1, 2, "5");
+    for (const std::vector<std::string>& names : {std::vector<std::string>{"5", "7", "9"}, {"1", "2", "3"}}) {
+        StringSink out;
+        writeEdgeList(t.StringGrid1, 3, out, nullptr, VertexNames(names));
+        std::string bytes = out.text();
+        ReadAnswers asNames;
+        asNames.idsAreNumbers = false;
+        const ReadOutcome r = readGraphText(bytes, "csv", asNames);
+        ASSERT_FALSE(r.question) << out.text();
+        ASSERT_EQ(r.graph.n, 3) << out.text();
+        EXPECT_EQ(r.graph.weight(1, 2), 5) << out.text();
+        for (int32_t v = 1; v <= 3; ++v) EXPECT_EQ(r.names.label(v), names[v - 1]) << out.text();
     }
 }
 

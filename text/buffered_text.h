@@ -20,8 +20,10 @@ namespace velorn {
 // buffer.
 class Buffered {
 public:
-    // Left uninitialised: a short save touches only the pages it fills.
-    explicit Buffered(TextSink& out) : out_(out), buf_(new char[kPiece + kSlack]), p_(buf_.get()) {}
+    explicit Buffered(TextSink& out) : out_(out), buf_(takeBuffer()), p_(buf_.get()) {}
+    ~Buffered() { keepBuffer(std::move(buf_)); }
+    Buffered(const Buffered&) = delete;
+    Buffered& operator=(const Buffered&) = delete;
     void put(char c)
     {
         *p_++ = c;
@@ -80,6 +82,10 @@ public:
 private:
     static constexpr size_t kPiece = 1u << 20;
     static constexpr size_t kSlack = 1u << 20;
+    // Each thread keeps the buffer of its last save for the next one:
+    // fresh pages cost more than a small table's whole save.
+    static std::unique_ptr<char[]> takeBuffer();
+    static void keepBuffer(std::unique_ptr<char[]> buf) noexcept;
     TextSink& out_;
     std::unique_ptr<char[]> buf_;
     char* p_;

@@ -205,14 +205,27 @@ void fuzzLongFile(FuzzedDataProvider& in)
 {
     const std::string_view ext = in.PickValueInArray(kExtensions);
     const uint8_t answers = in.ConsumeIntegral<uint8_t>();
-    // Repeats from 2^k to 2^(k+1) - 1, every k alike: most inputs stay
-    // short, and a megabyte is as near as any other size.
-    const int k = in.ConsumeIntegralInRange<int>(0, 20);
+    // Repeats from 2^k to 2^(k+1) - 1, every k alike up to 2^10; the
+    // longer ones, up to a megabyte, one input in sixteen: they cost a
+    // thousand short ones each.
+    const int most = in.ConsumeIntegralInRange<int>(0, 15) == 15 ? 20 : 10;
+    const int k = in.ConsumeIntegralInRange<int>(0, most);
     const size_t count = (size_t(1) << k) + in.ConsumeIntegralInRange<size_t>(0, (size_t(1) << k) - 1);
     std::string text = in.ConsumeRandomLengthString(256);
     const std::string piece = in.ConsumeRandomLengthString(32);
-    if (!piece.empty())
-        for (size_t k = 0; k < count && text.size() + piece.size() <= (size_t(1) << 20); ++k) text += piece;
+    if (!piece.empty()) {
+        const size_t start = text.size();
+        const size_t repeats = std::min(count, ((size_t(1) << 20) - std::min(start, size_t(1) << 20)) / piece.size());
+        text.resize(start + repeats * piece.size());
+        // Doubling copies: a million one-byte appends cost more than the read.
+        size_t done = std::min<size_t>(repeats, 1) * piece.size();
+        std::memcpy(text.data() + start, piece.data(), done);
+        while (done < repeats * piece.size()) {
+            const size_t n = std::min(done, repeats * piece.size() - done);
+            std::memcpy(text.data() + start + done, text.data() + start, n);
+            done += n;
+        }
+    }
     text += in.ConsumeRemainingBytesAsString();
     fuzzText(ext, answers, text);
 }

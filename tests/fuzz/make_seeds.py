@@ -96,7 +96,9 @@ def file_seed(text, ext="", answers=0):
 
 def long_seed(head, piece, count, tail="", ext="", answers=0):
     k = count.bit_length() - 1
-    s = Seed().integral(LONG, 0, 4).pick(EXTENSIONS, ext).byte(answers).integral(k, 0, 20)
+    most = 20 if k > 10 else 10
+    s = Seed().integral(LONG, 0, 4).pick(EXTENSIONS, ext).byte(answers)
+    s.integral(15 if most == 20 else 0, 0, 15).integral(k, 0, most)
     s.integral(count - (1 << k), 0, (1 << k) - 1)
     return s.string(head, 256).string(piece, 32).rest(tail).bytes()
 

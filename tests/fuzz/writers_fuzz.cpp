@@ -247,13 +247,14 @@ void routes(const velorn::fuzz::DrawnGraph& d, FuzzedDataProvider& in)
             continue;
         }
         // "a → b → c": the labels between the arrows. A name that holds
-        // the arrow itself makes a route ambiguous to read back (a known
-        // limit of the routes file, meant for people): such routes are
-        // compared by their ends only.
+        // the arrow itself, even without a blank on each side ("x →"),
+        // makes a route ambiguous to read back (a known limit of the
+        // routes file, meant for people): such routes are compared by
+        // their ends only.
         std::vector<int32_t> path;
         const std::string arrow = " \xE2\x86\x92 ";
         bool arrowInName = false;
-        for (int32_t u = 1; u <= n; ++u) arrowInName |= d.names.label(u).find(arrow) != std::string::npos;
+        for (int32_t u = 1; u <= n; ++u) arrowInName |= d.names.label(u).find("\xE2\x86\x92") != std::string::npos;
         if (arrowInName) {
             FUZZ_CHECK(row[2].starts_with(d.names.label(start)) && row[2].ends_with(d.names.label(v)),
                        what + ": a route of " + std::to_string(v) + " that does not join it to the start");
