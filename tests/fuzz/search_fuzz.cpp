@@ -76,14 +76,23 @@ Outcome capture(Run&& run)
     }
 }
 
+// Codes of empty cells, "~" and integers mean the same in any two stores;
+// only pooled texts need their text compared.
+bool sameCell(const velorn::Table& a, const velorn::Table& b, int c, int r)
+{
+    const velorn::CellCode x = a.cells().code(c, r), y = b.cells().code(c, r);
+    if (x >= velorn::CellStore::kTilde && y >= velorn::CellStore::kTilde) return x == y;
+    return a.text(c, r) == b.text(c, r);
+}
+
 void compareTables(const MatrixTables& got, const MatrixTables& want, const std::string& step)
 {
     for (int c = 0; c < kSpan; ++c)
         for (int r = 0; r < kSpan; ++r) {
-            FUZZ_CHECK(got.StringGrid1.text(c, r) == want.StringGrid1.text(c, r),
+            FUZZ_CHECK(sameCell(got.StringGrid1, want.StringGrid1, c, r),
                        step + ": input (" + std::to_string(c) + ", " + std::to_string(r) + ") is " +
                            quoted(got.StringGrid1.text(c, r)) + ", reference " + quoted(want.StringGrid1.text(c, r)));
-            FUZZ_CHECK(got.StringGrid2.text(c, r) == want.StringGrid2.text(c, r),
+            FUZZ_CHECK(sameCell(got.StringGrid2, want.StringGrid2, c, r),
                        step + ": result (" + std::to_string(c) + ", " + std::to_string(r) + ") is " +
                            quoted(got.StringGrid2.text(c, r)) + ", reference " + quoted(want.StringGrid2.text(c, r)));
         }
