@@ -116,7 +116,9 @@ void fuzzPaste(FuzzedDataProvider& in)
         }
 }
 
-constexpr const char* kExtensions[] = {"", "csv", "txt", "mtx", "gr", "graphml", "gml", "net", "xlsx"};
+// The readers' own extensions, and those that only name a refusal.
+constexpr const char* kExtensions[] = {"",    "csv", "txt",     "mtx", "gr",   "graphml", "gml", "net", "xlsx",
+                                       "lgl", "adjlist", "dot", "json", "ods", "bz2",     "paj", "bmp"};
 
 // Reads like the window: any question is answered by the input.
 velorn::ReadOutcome readText(std::string_view text, std::string_view ext, uint8_t answers)

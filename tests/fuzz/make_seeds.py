@@ -86,7 +86,8 @@ def clear(target):
 
 # ------------------------------------------------------------ graph_text_fuzz
 
-EXTENSIONS = ["", "csv", "txt", "mtx", "gr", "graphml", "gml", "net", "xlsx"]
+EXTENSIONS = ["", "csv", "txt", "mtx", "gr", "graphml", "gml", "net", "xlsx",
+              "lgl", "adjlist", "dot", "json", "ods", "bz2", "paj", "bmp"]
 PASTE, CHANGING, LONG, FILE = 0, 1, 2, 3
 
 
@@ -337,6 +338,59 @@ FILES = [
     ("bom", "\ufeff,5\n5,\n", ""),
     ("empty", "", ""),
     ("comments-only", "# nothing\n% here\n", ""),
+    # Told by the start, or named by the extension alone
+    ("dot-block-comment", "/* c */ graph { a -- b }", ""),
+    ("dot-line-comments", "// c\n# d\ndigraph { a -> b }", ""),
+    ("dot-strict", "strict graph { a -- b }", ""),
+    ("dot-comment-open", "/* never closed", ""),
+    ("dot-comment-line-open", "// no line end", ""),
+    ("dot-bracket-first", "graph [ { ]", ""),
+    ("dot-by-extension", "a b 1\n", "dot"),
+    ("png", "\x89PNG\r\n\x1a\n....", ""),
+    ("jpeg", "\xff\xd8\xff....", ""),
+    ("tiff-little", "II*\x00....", ""),
+    ("tiff-big", "MM\x00*....", ""),
+    ("gif87", "GIF87a....", ""),
+    ("bmp-by-extension", "BM....", "bmp"),
+    ("bzip2", "BZh91AY", "bz2"),
+    ("ods-by-extension", "PK\x03\x04rest", "ods"),
+    ("json-by-extension", "[[0, 1], [1, 0]]", "json"),
+    ("xml-by-extension", "<root/>", "graphml"),
+    ("html-tag", "<html><body></body></html>", ""),
+    ("leda", "LEDA.GRAPH\nstring\nint\n-1\n", ""),
+    ("gml-version-first", "Version 1\ngraph\n[ node [ id 1 ] node [ id 2 ] edge [ source 1 target 2 ] ]", ""),
+    ("gml-word-without-list", "graph x\n1,2\n", ""),
+    ("pajek-network", "*Network x\n*Vertices 2\n*Edges\n1 2 3\n", ""),
+    ("pajek-by-extension", "*Vertices 2\n*Edges\n1 2 3\n", "paj"),
+    ("dimacs-comment-first", "c a comment\n\np sp 2 1\na 1 2 3\na 2 1 3\n", ""),
+    ("dimacs-edge-problem", "c x\np edge 3 2\ne 1 2\n", ""),
+    ("dimacs-comments-only", "c only\nc more\n", "gr"),
+    ("dimacs-p-alone", "p\n", ""),
+    ("mtx-without-header", "1 2 3\n", "mtx"),
+    ("gml-by-extension", "a b\n", "gml"),
+    ("net-by-extension", "a b\n", "net"),
+    ("gr-by-extension", "a b\n", "gr"),
+    ("graphml-by-extension", "a b\n", "graphml"),
+    ("rows-of-four", "1,2,3,4\n2,3,4,5\n3,4,5,6\n4,5,6,7\n5,6,7,8\n6,7,8,9\n", ""),
+    ("separator-lines", ",,,\n;;\n,5\n5,\n", ""),
+    # LGL and NetworkX adjacency lists
+    ("lgl-two-words-in-head", "# a b\nc\n", "lgl"),
+    ("lgl-neighbour-first", "c\n# a\nb\n", "lgl"),
+    ("lgl-three-words", "# a\nb 1 2\n", "lgl"),
+    ("lgl-unweighted", "# a\nb\n# b\nc\n", ""),
+    ("lgl-not-percent", "# a\n% x\n# b\nc\n", ""),
+    ("lgl-not-weight", "# a\nb x\n# b\nc\n", ""),
+    ("lgl-not-head", "# a b\n# c\nd\n", ""),
+    ("lgl-one-head", "# a\nb\n", ""),
+    ("adjlist-by-extension", "a b c\nb c\n", "adjlist"),
+    ("adjlist-multiline-bad-head", "#-\n# GMT x\n# \na 1\nb c\n", ""),
+    ("adjlist-multiline-not-count", "a x {}\n", "adjlist"),
+    ("adjlist-multiline-brace-in-head", "a 0\nb 1 {'weight': 2}\n", "adjlist"),
+    ("adjlist-multiline-bad-weight", "a 1\nb {'weight': x}\n", "adjlist"),
+    ("adjlist-multiline-other-data", "a 1\nb {'color': 'red'}\n", "adjlist"),
+    ("adjlist-multiline-weighted", "a 2\nb {'weight': 3}\nc {'weight': 4}\nb 0\nc 0\n", "adjlist"),
+    ("adjlist-multiline-ends-early", "a 3\nb {}\n", "adjlist"),
+    ("adjlist-multiline-empty", "# only\n", "adjlist"),
 ]
 
 
@@ -344,7 +398,7 @@ def graph_text_seeds():
     target = "graph_text_fuzz"
     clear(target)
     for name, text, ext in FILES:
-        data = text.encode("latin-1") if any(name.startswith(p) for p in ("utf16", "zero", "not-utf8", "xls", "gzip", "xz")) else text.encode()
+        data = text.encode("latin-1") if any(name.startswith(p) for p in ("utf16", "zero", "not-utf8", "xls", "gzip", "xz", "png", "jpeg", "tiff")) else text.encode()
         s = Seed().integral(FILE, 0, 4).pick(EXTENSIONS, ext).byte(0).rest(data)
         write(target, name, s.bytes())
     # Both answers of the questions.
@@ -392,9 +446,248 @@ def graph_text_seeds():
     write(target, "changing-file", changing.string(",5\n5,\n", 4096).rest(",5,7\n5,,1\n7,1,\n").bytes())
     exact = Seed().integral(CHANGING, 0, 4).integral(8, 0, 8).integral(3, 1, 64)
     write(target, "changing-file-exact-chunks", exact.string(",5\n5,\n", 4096).rest("1").bytes())
+    numpy_seeds(target)
 
 
 FILES_BY_NAME = [(name, text) for name, text, _ in FILES]
+
+
+# NumPy's .npy and .npz as numpy.save, numpy.savez and scipy.sparse.save_npz
+# write them, built by hand so that every header field can be bent.
+def npy(descr, shape, data=b"", fortran=False, version=1, header=None):
+    if header is None:
+        dims = ", ".join(str(d) for d in shape) + ("," if len(shape) == 1 else "")
+        header = "{'descr': '%s', 'fortran_order': %s, 'shape': (%s), }" % (descr, fortran, dims)
+    h = header.encode("latin-1")
+    size = struct.pack("<H", len(h)) if version == 1 else struct.pack("<I", len(h))
+    return b"\x93NUMPY" + bytes([version, 0]) + size + h + data
+
+
+def values(fmt, items):
+    return b"".join(struct.pack(fmt, v) for v in items)
+
+
+def npy_text(text):
+    return npy("|S%d" % len(text), (), text.encode())
+
+
+def zip_bytes(members, method=0, comment=b"", zip64=False):
+    """A zip archive of (name, data) members, stored (0) or deflated (8)."""
+    import zlib
+    out, central = b"", b""
+    for name, data in members:
+        raw = data
+        if method == 8:
+            c = zlib.compressobj(6, zlib.DEFLATED, -15)
+            raw = c.compress(data) + c.flush()
+        crc = zlib.crc32(data)
+        n = name.encode()
+        offset = len(out)
+        if zip64:
+            extra = struct.pack("<HHQQ", 1, 16, len(data), len(raw))
+            out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, method, 0, 0, crc, 0xFFFFFFFF, 0xFFFFFFFF,
+                               len(n), len(extra)) + n + extra + raw
+            cextra = struct.pack("<HHQQQ", 1, 24, len(data), len(raw), offset)
+            central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0, method, 0, 0, crc, 0xFFFFFFFF,
+                                   0xFFFFFFFF, len(n), len(cextra), 0, 0, 0, 0, 0xFFFFFFFF) + n + cextra
+        else:
+            out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0, crc, len(raw), len(data),
+                               len(n), 0) + n + raw
+            central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0, crc, len(raw),
+                                   len(data), len(n), 0, 0, 0, 0, 0, offset) + n
+    at = len(out)
+    if zip64:
+        end64 = len(out) + len(central)
+        tail = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, len(members), len(members),
+                           len(central), at)
+        tail += struct.pack("<IIQI", 0x07064B50, 0, end64, 1)
+        tail += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+        return out + central + tail
+    return out + central + struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(members), len(members), len(central),
+                                       at, len(comment)) + comment
+
+
+SYM3 = [0, 5, 7, 5, 0, 2, 7, 2, 0]
+
+
+def sparse_npz(fmt, shape, data, arrays, text_kind="S", method=0, drop=()):
+    """scipy.sparse.save_npz: format, shape, data and the index arrays."""
+    fmt_array = npy_text(fmt) if text_kind == "S" else npy("<U%d" % len(fmt), (), fmt.encode("utf-32-le"))
+    members = [("format.npy", fmt_array), ("shape.npy", npy("<i8", (len(shape),), values("<q", shape))),
+               ("data.npy", data)] + [(name + ".npy", a) for name, a in arrays]
+    return zip_bytes([(n, d) for n, d in members if n[:-4] not in drop], method)
+
+
+def csr_parts(n, entries, fmt="csr"):
+    """indices and indptr of (major, minor, weight) entries."""
+    entries = sorted(entries)
+    ptr = [0] * (n + 1)
+    for major, _, _ in entries:
+        ptr[major + 1] += 1
+    for k in range(n):
+        ptr[k + 1] += ptr[k]
+    return ([e[1] for e in entries], ptr, [e[2] for e in entries])
+
+
+def numpy_files():
+    i8 = lambda items: values("<q", items)
+    files = [
+        ("npy-int8", npy("|i1", (3, 3), values("b", SYM3))),
+        ("npy-int16", npy("<i2", (3, 3), values("<h", SYM3))),
+        ("npy-int32-big", npy(">i4", (3, 3), values(">i", SYM3))),
+        ("npy-int32-native", npy("=i4", (3, 3), values("<i", SYM3))),
+        ("npy-uint8", npy("|u1", (3, 3), values("B", SYM3))),
+        ("npy-uint16", npy("<u2", (3, 3), values("<H", SYM3))),
+        ("npy-uint32", npy("<u4", (3, 3), values("<I", SYM3))),
+        ("npy-uint64-big", npy(">u8", (3, 3), values(">Q", SYM3))),
+        ("npy-float32", npy("<f4", (3, 3), values("<f", SYM3))),
+        ("npy-float64-big", npy(">f8", (3, 3), values(">d", SYM3))),
+        ("npy-bool", npy("|b1", (3, 3), values("B", [0, 1, 1, 1, 0, 0, 1, 0, 0]))),
+        ("npy-double-quotes", npy("", (), i8(SYM3), header='{"descr": "<i8", "fortran_order": False, "shape": (3, 3)}')),
+        ("npy-inf-nan", npy("<f8", (3, 3), values("<d", [0, 5, float("inf"), 5, 0, float("nan"), float("inf"), float("nan"), 0]))),
+        ("npy-decimal", npy("<f8", (2, 2), values("<d", [0, 2.5, 2.5, 0]))),
+        ("npy-negative", npy("<i8", (2, 2), i8([0, -3, -3, 0]))),
+        ("npy-too-heavy", npy("<i8", (2, 2), i8([0, 10000, 10000, 0]))),
+        ("npy-one-triangle", npy("<i8", (3, 3), i8([0, 5, 7, 0, 0, 2, 0, 0, 0]))),
+        ("npy-diagonal", npy("<i8", (2, 2), i8([4, 5, 5, 0]))),
+        ("npy-no-edges", npy("<i8", (2, 2), i8([0, 0, 0, 0]))),
+        ("npy-float16", npy("<f2", (2, 2), values("<e", [0, 1, 1, 0]))),
+        ("npy-complex", npy("<c16", (1, 1), b"\0" * 16)),
+        ("npy-strings", npy("|S3", (2,), b"abcdef")),
+        ("npy-unicode", npy("<U1", (2, 2), "abcd".encode("utf-32-le"))),
+        ("npy-object", npy("|O", (2, 2), b"\0" * 32)),
+        ("npy-no-descr", npy("", (), b"", header="{'fortran_order': False, 'shape': (2, 2), }")),
+        ("npy-vector", npy("<i8", (3,), i8([1, 2, 3]))),
+        ("npy-not-square", npy("<i8", (2, 3), i8([0] * 6))),
+        ("npy-three-dims", npy("<i8", (2, 2, 2), i8([0] * 8))),
+        ("npy-scalar", npy("<i8", (), i8([7]))),
+        ("npy-one-vertex", npy("<i8", (1, 1), i8([0]))),
+        ("npy-too-large", npy("<i8", (10000, 10000), b"")),
+        ("npy-overflowing-shape", npy("<i8", (2 ** 62, 2 ** 62), b"")),
+        ("npy-no-shape", npy("", (), b"", header="{'descr': '<i8', 'fortran_order': False, }")),
+        ("npy-bad-shape", npy("", (), b"", header="{'descr': '<i8', 'fortran_order': False, 'shape': (2, x), }")),
+        ("npy-shape-unclosed", npy("", (), b"", header="{'descr': '<i8', 'shape': (2, 2")),
+        ("npy-value-unclosed", npy("", (), b"", header="{'descr': '<i8")),
+        ("npy-key-without-colon", npy("", (), b"", header="{'descr'")),
+        ("npy-cut-short", npy("<i8", (3, 3), i8([0, 5, 7, 5]))),
+        ("npy-version-2", npy("<i8", (2, 2), i8([0, 3, 3, 0]), version=2)),
+        ("npy-version-3", npy("<i8", (2, 2), i8([0, 3, 3, 0]), version=3)),
+        ("npy-version-4", npy("<i8", (2, 2), i8([0, 3, 3, 0]), version=4)),
+        ("npy-version-2-cut", b"\x93NUMPY\x02\x00\x10\x00"),
+        ("npy-header-cut", b"\x93NUMPY\x01\x00\xff\x00{'descr'"),
+        ("npy-magic-only", b"\x93NUMPY\x01"),
+    ]
+    directed = npy("<i8", (3, 3), i8([0, 5, 7, 6, 0, 2, 7, 2, 0]))
+    one_way = npy("<i8", (2, 2), i8([0, 5, 0, 0]))
+    both_sides = npy("<i8", (3, 3), i8([0, 5, 0, 0, 0, 0, 7, 0, 0]))
+    answered = [("npy-directed", directed), ("npy-both-sides", both_sides), ("npy-one-way", one_way)]
+
+    square = npy("<i8", (3, 3), i8(SYM3))
+    files += [
+        ("npz-savez", zip_bytes([("arr_0.npy", square)])),
+        ("npz-savez-compressed", zip_bytes([("arr_0.npy", square)], 8)),
+        ("npz-zip64", zip_bytes([("arr_0.npy", square)], zip64=True)),
+        ("npz-comment", zip_bytes([("arr_0.npy", square)], comment=b"a comment")),
+        ("npz-two-arrays", zip_bytes([("a.npy", square), ("b.npy", square)])),
+        ("npz-bzip2", zip_bytes([("arr_0.npy", square)], 12)),
+        ("zip-other-members", zip_bytes([("sheet.xml", b"<x/>")])),
+        ("zip-no-directory", zip_bytes([("arr_0.npy", square)])[:-22]),
+        ("zip-directory-cut", zip_bytes([("arr_0.npy", square)])[:-30]),
+    ]
+    good = zip_bytes([("arr_0.npy", square)])
+    # Damaged archives: the end record's directory, the member's header,
+    # its length, its packed bytes.
+    at = good.rfind(b"PK\x01\x02")
+    files += [
+        ("npz-member-lost", good[:at + 42] + struct.pack("<I", 5) + good[at + 46:]),
+        ("npz-member-too-long", good[:at + 20] + struct.pack("<I", 99999) + good[at + 24:]),
+        ("npz-member-beyond", good[:at + 42] + struct.pack("<I", 10 ** 6) + good[at + 46:]),
+        ("npz-member-at-end", good[:at + 42] + struct.pack("<I", len(good) - 10) + good[at + 46:]),
+        ("npz-member-name-too-long", good[:26] + struct.pack("<H", 60000) + good[28:]),
+        ("npz-directory-short", good[:-12] + struct.pack("<H", 5) + good[-10:]),
+        ("npz-directory-beyond", good[:-6] + struct.pack("<I", 10 ** 6) + good[-2:]),
+        ("npz-directory-entry-long", good[:at + 28] + struct.pack("<H", 60000) + good[at + 30:]),
+        ("npz-directory-not-entry", good[:at] + b"XXXX" + good[at + 4:]),
+        ("npz-tiny", b"PK\x03\x04" + b"\x00" * 10),
+        ("npz-end-record-far", good + b"\x00" * 70000),
+        ("npz-count-without-zip64", good[:-12] + struct.pack("<H", 0xFFFF) + good[-10:]),
+        ("npz-directory-size-beyond", good[:-10] + struct.pack("<I", 10 ** 6) + good[-6:]),
+    ]
+    z64 = zip_bytes([("arr_0.npy", square)], zip64=True)
+    loc = z64.rfind(b"PK\x06\x07")
+    files += [
+        ("npz-zip64-record-beyond", z64[:loc + 8] + struct.pack("<Q", 10 ** 9) + z64[loc + 16:]),
+        ("npz-zip64-record-wrong", z64[:loc + 8] + struct.pack("<Q", 0) + z64[loc + 16:]),
+    ]
+    # A zip64 extra field after another extra field, as some archivers write.
+    other = struct.pack("<HH", 0x5455, 5) + b"\x01\x00\x00\x00\x00"
+    c64 = z64.rfind(b"PK\x01\x02")
+    name_len = struct.unpack("<H", z64[c64 + 28:c64 + 30])[0]
+    extra_len = struct.unpack("<H", z64[c64 + 30:c64 + 32])[0]
+    moved = (z64[:c64 + 30] + struct.pack("<H", extra_len + len(other)) + z64[c64 + 32:c64 + 46 + name_len] + other
+             + z64[c64 + 46 + name_len:])
+    end = moved.rfind(b"PK\x06\x06")
+    moved = moved[:end + 40] + struct.pack("<Q", struct.unpack("<Q", moved[end + 40:end + 48])[0] + len(other)) + moved[end + 48:]
+    loc = moved.rfind(b"PK\x06\x07")
+    moved = moved[:loc + 8] + struct.pack("<Q", end) + moved[loc + 16:]
+    files.append(("npz-zip64-after-other-extra", moved))
+    packed = zip_bytes([("arr_0.npy", square)], 8)
+    at = packed.rfind(b"PK\x01\x02")
+    files += [
+        ("npz-packed-claims-too-much", packed[:at + 24] + struct.pack("<I", 10 ** 9) + packed[at + 28:]),
+        ("npz-packed-claims-more", packed[:at + 24] + struct.pack("<I", 10 ** 7) + packed[at + 28:]),
+        ("npz-packed-cut", packed[:at + 20] + struct.pack("<I", struct.unpack("<I", packed[at + 20:at + 24])[0] - 8)
+         + packed[at + 24:]),
+        ("npz-packed-broken", packed[:40] + b"\xff" * 8 + packed[48:]),
+    ]
+    # Sparse matrices.
+    idx, ptr, w = csr_parts(3, [(0, 1, 5), (1, 0, 5), (0, 2, 7), (2, 0, 7), (1, 2, 2), (2, 1, 2)])
+    csr = [("indices", npy("<i4", (len(idx),), values("<i", idx))), ("indptr", npy("<i4", (4,), values("<i", ptr)))]
+    data = npy("<i8", (len(w),), i8(w))
+    coo_rows = [0, 1, 0, 2, 1, 2]
+    coo_cols = [1, 0, 2, 0, 2, 1]
+    coo = [("row", npy("<i4", (6,), values("<i", coo_rows))), ("col", npy("<i4", (6,), values("<i", coo_cols)))]
+    coo_w = npy("<i8", (6,), i8([5, 5, 7, 7, 2, 2]))
+    files += [
+        ("npz-csc", sparse_npz("csc", (3, 3), data, csr)),
+        ("npz-csr-unicode-format", sparse_npz("csr", (3, 3), data, csr, text_kind="U")),
+        ("npz-csr-compressed", sparse_npz("csr", (3, 3), data, csr, method=8)),
+        ("npz-coo", sparse_npz("coo", (3, 3), coo_w, coo)),
+        ("npz-coo-float", sparse_npz("coo", (3, 3), npy("<f8", (6,), values("<d", [5, 5, 7, 7, 2, 2])), coo)),
+        ("npz-coo-decimal", sparse_npz("coo", (3, 3), npy("<f8", (6,), values("<d", [5.5, 5, 7, 7, 2, 2])), coo)),
+        ("npz-coo-zero", sparse_npz("coo", (3, 3), npy("<i8", (6,), i8([0, 5, 7, 7, 2, 2])), coo)),
+        ("npz-coo-nan", sparse_npz("coo", (3, 3), npy("<f8", (6,), values("<d", [float("nan"), 5, 7, 7, 2, 2])), coo)),
+        ("npz-coo-one-triangle", sparse_npz("coo", (3, 3), npy("<i8", (3,), i8([5, 7, 2])),
+                                            [("row", npy("<i4", (3,), values("<i", [0, 0, 1]))),
+                                             ("col", npy("<i4", (3,), values("<i", [1, 2, 2])))])),
+        ("npz-coo-outside", sparse_npz("coo", (3, 3), coo_w, [("row", npy("<i4", (6,), values("<i", [0, 1, 0, 2, 1, 9]))),
+                                                              coo[1]])),
+        ("npz-coo-lengths-differ", sparse_npz("coo", (3, 3), coo_w, [coo[0], ("col", npy("<i4", (2,), values("<i", [1, 0])))])),
+        ("npz-csr-ptr-outside", sparse_npz("csr", (3, 3), data, [csr[0], ("indptr", npy("<i4", (4,), values("<i", [0, 9, -1, 6])))])),
+        ("npz-csr-not-fitting", sparse_npz("csr", (3, 3), data, [csr[0], ("indptr", npy("<i4", (3,), values("<i", [0, 2, 4])))])),
+        ("npz-csr-no-indptr", sparse_npz("csr", (3, 3), data, csr, drop=("indptr",))),
+        ("npz-no-data", sparse_npz("csr", (3, 3), data, csr, drop=("data",))),
+        ("npz-no-shape", sparse_npz("csr", (3, 3), data, csr, drop=("shape",))),
+        ("npz-not-square", sparse_npz("csr", (3, 4), data, csr)),
+        ("npz-shape-one-number", sparse_npz("csr", (3,), data, csr)),
+        ("npz-one-vertex", sparse_npz("coo", (1, 1), npy("<i8", (0,), b""), [("row", npy("<i4", (0,), b"")), ("col", npy("<i4", (0,), b""))])),
+        ("npz-bsr", sparse_npz("bsr", (3, 3), data, csr)),
+        ("npz-dia", sparse_npz("dia", (3, 3), data, [("offsets", npy("<i4", (1,), values("<i", [0])))])),
+    ]
+    directed_coo = sparse_npz("coo", (3, 3), npy("<i8", (4,), i8([5, 6, 7, 2])),
+                              [("row", npy("<i4", (4,), values("<i", [0, 1, 0, 1]))),
+                               ("col", npy("<i4", (4,), values("<i", [1, 0, 2, 2])))])
+    answered.append(("npz-directed", directed_coo))
+    return files, answered
+
+
+def numpy_seeds(target):
+    files, answered = numpy_files()
+    for name, data in files:
+        write(target, name, file_seed(data))
+    for name, data in answered:
+        for answers in (0, 1, 3):
+            write(target, "%s-%d" % (name, answers), file_seed(data, "", answers))
 
 # ------------------------------------------------------------ search_fuzz
 
