@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/graph_rules.h"
 #include "formats/adjacency_list_reader.h"
@@ -72,6 +73,39 @@ bool networkxAdjacencyHeader(std::string_view text)
         return !found && ++lines < 3;
     });
     return found;
+}
+
+// A matrix whose first row and column name the vertices (as Velorn,
+// pandas and spreadsheets save one) may have names that an edge list takes
+// for its columns ("u", "v", "w") or that hold NetworkX data: the rows
+// tell it, each as wide as the label row and starting with the next of its
+// labels, in order. The first rows are enough.
+bool isLabelledMatrix(std::string_view prefix)
+{
+    constexpr size_t kRowsLooked = 64;
+    std::vector<std::string> labels;  // after the corner
+    size_t width = 0, rows = 0;
+    bool fits = true;
+    forEachLine(prefix, [&](std::string_view line) {
+        const std::string_view t = trimBlanks(line);
+        if (t.empty() || t[0] == '#' || (t[0] == '%' && !t.starts_with("%%"))) return true;
+        if (width == 0) {
+            forEachField(line, [&](std::string_view f) {
+                if (width++ > 0 && labels.size() < kRowsLooked) labels.push_back(nameOfField(f));
+            });
+            fits = width >= 3;
+            return fits;
+        }
+        size_t k = 0;
+        std::string label;
+        forEachField(line, [&](std::string_view f) {
+            if (k++ == 0) label = nameOfField(f);
+        });
+        fits = k == width && rows < labels.size() && label == labels[rows];
+        ++rows;
+        return fits && rows < labels.size();
+    });
+    return fits && rows >= 2;
 }
 
 std::string_view firstWord(std::string_view line)
@@ -200,8 +234,8 @@ GraphFormat detectFormat(std::string_view text, std::string_view ext)
     if (ext == "gr") return GraphFormat::Dimacs;
     if (ext == "graphml") return GraphFormat::Graphml;
     if (first.empty() || firstCut) return GraphFormat::Matrix;  // its reader says what is wrong
-    if (isNetworkxLine(first)) return GraphFormat::NetworkxLines;
-    if (isEdgeListHeader(firstRaw)) return GraphFormat::EdgeList;
+    if (isNetworkxLine(first)) return isLabelledMatrix(prefix) ? GraphFormat::Matrix : GraphFormat::NetworkxLines;
+    if (isEdgeListHeader(firstRaw)) return isLabelledMatrix(prefix) ? GraphFormat::Matrix : GraphFormat::EdgeList;
     // Rows of weights or edges: by the count of fields and of the first few
     // lines.
     int64_t lines = 0, all = 0;  // lines with a field that is not empty; all lines

@@ -204,21 +204,12 @@ inline std::string edgesOf(const Graph& g)
 }
 
 // The edges of a graph by the labels a list of edges gives them, each
-// pair once whichever way round. Where every vertex with an edge has a
-// label that reads as a number, a list cannot tell them from vertex
-// numbers: it is written with the vertices' own numbers.
+// pair once whichever way round: a list keeps every name, numbers too.
 inline std::string listedEdges(const Graph& g, const VertexNames& names)
 {
-    bool numbers = true;
-    g.forEachEdge([&](int32_t a, int32_t b, uint16_t) {
-        for (int32_t v : {a, b}) {
-            const velorn::NumberText t = velorn::readNumber(names.label(v));
-            numbers = numbers && t.whole() && t.value >= 0;
-        }
-    });
     std::vector<std::string> edges;
     g.forEachEdge([&](int32_t a, int32_t b, uint16_t w) {
-        std::string x = numbers ? std::to_string(a) : names.label(a), y = numbers ? std::to_string(b) : names.label(b);
+        std::string x = names.label(a), y = names.label(b);
         if (y < x) std::swap(x, y);
         edges.push_back(quoted(x) + "-" + quoted(y) + "=" + std::to_string(w));
     });
