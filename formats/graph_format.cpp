@@ -77,13 +77,14 @@ bool networkxAdjacencyHeader(std::string_view text)
 
 // A matrix whose first row and column name the vertices (as Velorn,
 // pandas and spreadsheets save one) may have names that an edge list takes
-// for its columns ("u", "v", "w") or that hold NetworkX data: the rows
-// tell it, each as wide as the label row and starting with the next of its
-// labels, in order. The first rows are enough.
+// for its columns ("u", "v", "w") or that hold NetworkX data: its rows tell
+// it, each as wide as the label row and starting with the next of its
+// labels, in order, as many rows as labels. Of a wide one, the first 64
+// rows are enough.
 bool isLabelledMatrix(std::string_view prefix)
 {
     constexpr size_t kRowsLooked = 64;
-    std::vector<std::string> labels;  // after the corner
+    std::vector<std::string> labels;  // after the corner, the first 64
     size_t width = 0, rows = 0;
     bool fits = true;
     forEachLine(prefix, [&](std::string_view line) {
@@ -103,9 +104,10 @@ bool isLabelledMatrix(std::string_view prefix)
         });
         fits = k == width && rows < labels.size() && label == labels[rows];
         ++rows;
-        return fits && rows < labels.size();
+        return fits && rows < kRowsLooked;
     });
-    return fits && rows >= 2;
+    const size_t square = std::min(width - (width > 0), kRowsLooked);
+    return fits && rows >= 2 && rows == square;
 }
 
 std::string_view firstWord(std::string_view line)

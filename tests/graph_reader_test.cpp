@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Names an edge list would take for its columns, or for NetworkX
         // data: the rows, each starting with the next label, tell a matrix.
         GoodFile{"QuotedBlankKeepsAnIdAName", "u,v,w\n1,\"1\t\",3\n", "", "1-2:3 n=2 1,1\t", 1},
+        GoodFile{"EdgesThatStartLikeTheHeaderLabels", "u,v,w\nv,',1\nw,x4,1\nw,3,1\n", "", "1-2:1 3-4:1 3-5:1 n=5 v,',w,x4,3", 1},
         GoodFile{"LabelsThatNameEdgeListColumns", "vertex,u,v,w\nu,,5,\nv,5,,7\nw,,7,\n", "", "1-2:5 2-3:7 n=3 u,v,w", 1},
         GoodFile{"LabelsThatHoldNetworkxData",
                  "vertex\t\"{'w': 1}\"\t.\t]\t}}\n\"{'w': 1}\"\t\t\t\t\n.\t\t\t\t8\n]\t\t\t\t\n}}\t\t8\t\t\n", "",

@@ -186,7 +186,13 @@ void fuzzText(std::string_view ext, uint8_t answers, const std::string& text)
         FUZZ_CHECK(!r.names.empty() && matrix.text().empty(), "a matrix refused: " + std::string(e.what()) + what());
     }
     velorn::writeEdgeList(t.StringGrid1, g.n, list, nullptr, r.names);
-    const velorn::ReadOutcome e = readText(list.text(), "csv", 0);
+    velorn::ReadOutcome e;
+    try {
+        e = readText(list.text(), "csv", 0);
+    } catch (const velorn::GraphFileError& error) {
+        velorn::fuzz::fail(__FILE__, __LINE__, "a saved edge list does not open: " + std::string(error.what()) + what() +
+                                                   "\n" + quoted(list.text()));
+    }
     // An edge list names no vertex beyond its last edge, and numbers
     // named vertices in the order they come: the edges by their labels.
     const std::string got = velorn::fuzz::listedEdges(e.graph, e.names), want = velorn::fuzz::listedEdges(g, r.names);
