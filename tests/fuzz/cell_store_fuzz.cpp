@@ -4,7 +4,7 @@
 // the cheap range summaries) checked against what the map holds.
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,7 +22,15 @@ using velorn::CellStore;
 using velorn::fuzz::quoted;
 
 using Cell = std::pair<int, int>;  // (col, row)
-using Model = std::map<Cell, std::string>;
+struct CellHash {
+    size_t operator()(const Cell& c) const
+    {
+        return std::hash<uint64_t>()(static_cast<uint64_t>(static_cast<uint32_t>(c.first)) << 32 |
+                                     static_cast<uint32_t>(c.second));
+    }
+};
+// Looked up once a cell for every check: a hash, not a tree.
+using Model = std::unordered_map<Cell, std::string, CellHash>;
 
 constexpr int kTile = CellStore::kTileSide;
 constexpr int kLimit = CellStore::kTiledLimit;
@@ -89,7 +97,9 @@ struct Harness {
     void drawRect(int& col0, int& row0, int& cols, int& rows)
     {
         const bool aligned = in.ConsumeBool();
-        const int span = in.ConsumeBool() ? 2 * kTile + 5 : 9;
+        // Larger than two tiles one time in four: the model's check of
+        // every cell is what such a block costs.
+        const int span = in.ConsumeIntegralInRange<int>(0, 3) == 0 ? 2 * kTile + 5 : 9;
         col0 = aligned ? kTile * in.ConsumeIntegralInRange<int>(0, 2) : in.ConsumeIntegralInRange<int>(0, 3 * kTile);
         row0 = aligned ? kTile * in.ConsumeIntegralInRange<int>(0, 2) : in.ConsumeIntegralInRange<int>(0, 3 * kTile);
         if (in.ConsumeIntegralInRange<int>(0, 9) == 0) {  // against the end of the tiled part
