@@ -136,6 +136,11 @@ struct Harness {
         for (size_t k = 0; k < len; ++k)
             text += in.ConsumeBool() ? static_cast<char>('0' + in.ConsumeIntegralInRange<int>(0, 9))
                                      : in.ConsumeIntegral<char>();
+        // A count of thousands makes every later step clear and check
+        // tables of millions of cells: one count in sixteen may be large.
+        if (const std::optional<int32_t> large = velorn::tryParseInt(text);
+            large && *large > 300 && in.ConsumeIntegralInRange<int>(0, 15) != 0)
+            text = std::to_string(*large % 300);
         const std::optional<int32_t> n = velorn::tryParseInt(text);
         const bool applies = n && *n >= 2 && *n <= velorn::MaxVertices;
         const int oldCount = t.StringGrid1.colCount();
