@@ -391,7 +391,10 @@ void exportGraph(const velorn::fuzz::DrawnGraph& d, FuzzedDataProvider& in)
     const std::string what = std::string(graphml ? "GraphML" : "DOT") + " export of " + edgesOf(d.graph) + " named " +
                              labelsOf(d.names, n) + ":\n" + quoted(sink.text());
     if (graphml) {
+        // Names that are whole numbers with gaps ask, as the other forms'
+        // ids do: answered as the writer meant them.
         velorn::ReadAnswers answers;
+        answers.idsAreNumbers = false;
         velorn::ReadOutcome r = velorn::readGraphText(sink.text(), "graphml", answers);
         FUZZ_CHECK(!r.question, what + ": asks " + r.question->text);
         FUZZ_CHECK(edgesOf(r.graph) == edgesOf(d.graph), what + ": reads back as " + edgesOf(r.graph));
