@@ -112,8 +112,7 @@ public:
             return it->second;
         }
         if (isEmptyField(raw)) throw GraphFileError(at(line, field) + ": the vertex is missing");
-        // "1\t" in quotes is a name: its blank is kept.
-        const bool plain = isPlainNumber(id) && (raw.find('"') == std::string_view::npos || nameOfField(raw) == id);
+        const bool plain = isPlainNumberField(raw);
         const int64_t v = plain ? readFileNumber(id).value : -1;
         if (plain && v == 0 && !shift_.fromZero()) throw Restart{false, true};
         if (plain && shift_.vertex(v) <= MaxVertices) {

@@ -106,8 +106,7 @@ bool isLabelledMatrix(std::string_view prefix)
         ++rows;
         return fits && rows < kRowsLooked;
     });
-    const size_t square = std::min(width - (width > 0), kRowsLooked);
-    return fits && rows >= 2 && rows == square;
+    return fits && rows >= 2 && rows == std::min(width - 1, kRowsLooked);
 }
 
 std::string_view firstWord(std::string_view line)

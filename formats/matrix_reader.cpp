@@ -237,8 +237,7 @@ Labels classify(std::vector<std::string_view> raw)
     bool numbers = true, names = true;
     for (size_t k = 0; k < m; ++k) {
         const std::string_view s = l.text[k];
-        // " 1" in quotes is a name: its blanks are kept.
-        numbers &= isPlainNumber(s) && l.name[k] == s;
+        numbers &= isPlainNumberField(l.raw[k]);
         names &= !s.empty() && !isFileNoEdgeText(s);
         l.numeric &= isNumberText(s);
         l.value.push_back(numbers ? readFileNumber(s).value : 0);

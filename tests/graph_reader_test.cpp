@@ -97,9 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"LabelsFromZeroShifted", ",0,1,2\n0,0,5,0\n1,5,0,7\n2,0,7,0\n", "", "1-2:5 2-3:7 n=3", 1},
         GoodFile{"LabelsNamed", ",a,b,c\nb,5,,7\na,,5,\nc,,7,\n", "", "1-2:5 2-3:7 n=3 a,b,c", 1},
         GoodFile{"LabelsNumbersWithGapsAsNames", "node,1,5,7\n1,,2,\n5,2,,3\n7,,3,\n", "", "1-2:2 2-3:3 n=3 1,5,7", 1},
-        // Names an edge list would take for its columns, or for NetworkX
-        // data: the rows, each starting with the next label, tell a matrix.
+        // An id whose quotes keep a blank is a name, not the number.
         GoodFile{"QuotedBlankKeepsAnIdAName", "u,v,w\n1,\"1\t\",3\n", "", "1-2:3 n=2 1,1\t", 1},
+        // Names an edge list would take for its columns, or for NetworkX
+        // data: the rows, as many as the labels and each starting with the
+        // next one, tell a matrix; fewer or more such rows are edges.
         GoodFile{"EdgesThatStartLikeTheHeaderLabels", "u,v,w\nv,',1\nw,x4,1\nw,3,1\n", "", "1-2:1 3-4:1 3-5:1 n=5 v,',w,x4,3", 1},
         GoodFile{"LabelsThatNameEdgeListColumns", "vertex,u,v,w\nu,,5,\nv,5,,7\nw,,7,\n", "", "1-2:5 2-3:7 n=3 u,v,w", 1},
         GoodFile{"LabelsThatHoldNetworkxData",

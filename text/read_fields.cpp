@@ -1,5 +1,7 @@
 #include "text/read_fields.h"
 
+#include "text/number_text.h"
+
 
 namespace velorn {
 
@@ -31,6 +33,12 @@ std::string nameOfField(std::string_view raw)
         if (f[k] == '"' && k + 1 < f.size() && f[k + 1] == '"') ++k;
     }
     return out;
+}
+
+bool isPlainNumberField(std::string_view f)
+{
+    const std::string_view plain = fileField(f);
+    return isPlainNumber(plain) && (f.find('"') == std::string_view::npos || nameOfField(f) == plain);
 }
 
 bool isEmptyField(std::string_view f) { return fileField(f).empty() && nameOfField(f).empty(); }

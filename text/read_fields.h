@@ -24,6 +24,10 @@ std::string_view fileField(std::string_view f);
 // character, blanks around too, a doubled quote being one quote (CSV).
 std::string nameOfField(std::string_view f);
 
+// A plain number (text/number_text.h) that quotes do not make a name:
+// "1\t" in double quotes keeps its tab, and is a name.
+bool isPlainNumberField(std::string_view f);
+
 // Whether a field holds nothing: blanks, or quotes around blanks only. In
 // double quotes blanks are a name (a writer quotes them to keep them).
 bool isEmptyField(std::string_view f);

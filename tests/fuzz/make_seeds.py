@@ -95,6 +95,12 @@ def file_seed(text, ext="", answers=0):
     return Seed().integral(FILE, 0, 4).pick(EXTENSIONS, ext).byte(answers).rest(text).bytes()
 
 
+def write_each_answer(target, name, text, ext=""):
+    """The file with no answer, then with each answer a question can get."""
+    for answers in (0, 1, 3):
+        write(target, "%s-%d" % (name, answers), file_seed(text, ext, answers))
+
+
 def long_seed(head, piece, count, tail="", ext="", answers=0):
     k = count.bit_length() - 1
     most = 20 if k > 10 else 10
@@ -420,8 +426,7 @@ def graph_text_seeds():
         ("gml-names-with-gaps", 'graph [ node [ id 1 name "10" ] node [ id 2 name "30" ] edge [ source 1 target 2 ] ]', ""),
     ]
     for name, text, ext in answered:
-        for answers in (0, 1, 3):
-            write(target, "%s-%d" % (name, answers), file_seed(text, ext, answers))
+        write_each_answer(target, name, text, ext)
     # Long lines and large sizes, built from short inputs.
     write(target, "long-line-commas", long_seed("", "1,", 400000))
     write(target, "long-line-blanks", long_seed("", "1 ", 400000))
@@ -686,8 +691,7 @@ def numpy_seeds(target):
     for name, data in files:
         write(target, name, file_seed(data))
     for name, data in answered:
-        for answers in (0, 1, 3):
-            write(target, "%s-%d" % (name, answers), file_seed(data, "", answers))
+        write_each_answer(target, name, data)
 
 # ------------------------------------------------------------ search_fuzz
 
